@@ -1,0 +1,25 @@
+#include "console/Clock.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "console/Screen.h"
+
+namespace flightsim {
+
+int clockValue(float clockSec) {
+  // Each step divides as written; multiplying by 1/3600 rounds differently.
+  const std::int64_t hours = static_cast<std::int64_t>(std::floor(clockSec / 3600.0f));
+  const std::int64_t minutes = static_cast<std::int64_t>(
+      std::floor(clockSec / 60.0f - static_cast<float>(60 * hours)));
+  const std::int64_t seconds = static_cast<std::int64_t>(std::floor(
+      clockSec - static_cast<float>(60 * minutes) - static_cast<float>(3600 * hours)));
+  return static_cast<int>(10000 * hours + 100 * minutes + seconds);
+}
+
+void advanceClock(Sim& sim) {
+  sim.fs.clockSec = sim.fs.clockSec + sim.fs.clockStep;
+  printField(sim, 0, 67, "######", static_cast<float>(clockValue(sim.fs.clockSec)));
+}
+
+}  // namespace flightsim

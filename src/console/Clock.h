@@ -1,0 +1,13 @@
+#pragma once
+
+#include "state/Sim.h"
+
+namespace flightsim {
+
+// HHMMSS of a simulated time of day, as the clock readout shows it.
+int clockValue(float clockSec);
+
+// Adds one clock step and shows the new time at (0, 67).
+void advanceClock(Sim& sim);
+
+}  // namespace flightsim

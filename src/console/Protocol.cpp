@@ -1,0 +1,73 @@
+#include "console/Protocol.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace flightsim {
+
+std::string cursorTo(std::int16_t row, std::int16_t column) {
+  std::string s(4, '\0');
+  s[0] = 27;
+  s[1] = 'Y';
+  s[2] = static_cast<char>(row + 32);
+  s[3] = static_cast<char>(column + 32);
+  return s;
+}
+
+RenderedField renderPicture(std::string_view picture, float value) {
+  const int width = static_cast<int>(picture.size());
+  const bool signPlace = !picture.empty() && picture.front() == '+';
+  const std::size_t point = picture.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : 1;
+  const bool commas = picture.substr(0, point).find(',') != std::string_view::npos;
+
+  // Digits of the rounded magnitude; to_chars is exact and locale-free.
+  char digits[56];
+  int n = 0;
+  if (!std::isfinite(value)) {
+    std::memcpy(digits, std::isnan(value) ? "NAN" : "INF", 3);
+    n = 3;
+  } else {
+    auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
+                             std::chars_format::fixed, decimals);
+    n = static_cast<int>(res.ptr - digits);
+  }
+  const int intLen = decimals ? n - 2 : n;
+  bool roundsToZero = true;
+  for (int i = 0; i < n; ++i)
+    if (digits[i] >= '1' && digits[i] <= '9') roundsToZero = false;
+
+  char body[64];
+  int len = 0;
+  if (signPlace)
+    body[len++] = (value < 0 && !roundsToZero) ? '-' : '+';
+  else if (value < 0 && !roundsToZero)
+    body[len++] = '-';
+  for (int i = 0; i < intLen; ++i) {
+    if (commas && i > 0 && (intLen - i) % 3 == 0) body[len++] = ',';
+    body[len++] = digits[i];
+  }
+  for (int i = intLen; i < n; ++i) body[len++] = digits[i];
+
+  RenderedField out;
+  if (len > width) {
+    out.text[out.length++] = '%';
+  } else {
+    while (out.length < width - len) out.text[out.length++] = ' ';
+  }
+  std::memcpy(out.text + out.length, body, static_cast<std::size_t>(len));
+  out.length += len;
+  return out;
+}
+
+std::string formatNumber(float value) {
+  char buf[40];
+  buf[0] = value < 0 ? '-' : ' ';
+  auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, std::fabs(value),
+                           std::chars_format::general, 7);
+  *res.ptr++ = ' ';
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace flightsim

@@ -1,0 +1,115 @@
+#include "departure/DepartureLoop.h"
+
+#include "console/Screen.h"
+#include "departure/DeparturePanel.h"
+#include "departure/RunwayView.h"
+#include "departure/TakeoffRoll.h"
+
+namespace flightsim {
+namespace {
+
+void pitchCommand(Sim& sim) {
+  FlightState& fs = sim.fs;
+  // Both pitch keys raise the nose in this phase.
+  fs.pitch = fs.pitch + 10;
+  if (fs.pitch > 60) fs.pitch = 60;
+  if (fs.pitch > 0)
+    fs.pitchRow = 1;
+  else if (fs.pitch == 0)
+    fs.pitchRow = 2;
+}
+
+void flapsCommand(Sim& sim) {
+  FlightState& fs = sim.fs;
+  DepartureState& dep = sim.dep;
+  if (dep.climbOut == 1 && fs.gearRow == 11) {
+    fs.flapsRow = 11;
+    return;
+  }
+  if (dep.flapsLowered == 1) return;
+  dep.flapsLowered = 1;
+  fs.flapsRow = 13;
+}
+
+}  // namespace
+
+void decodeDepartureKey(Sim& sim, std::string_view key) {
+  FlightState& fs = sim.fs;
+  DepartureState& dep = sim.dep;
+  int cmd = 0;
+  if (key == "F" || key == "f")
+    cmd = 1;
+  else if (key == "4" || key == "6")
+    cmd = 2;
+  else if (key == "B" || key == "b")
+    cmd = 3;
+  else if (key == "8" || key == "2")
+    cmd = 4;
+  else if (key == "L" || key == "l")
+    cmd = 5;
+  else if (key == "W" || key == "w")
+    cmd = 6;
+  else if (key == "S" || key == "s")
+    cmd = 7;
+
+  switch (cmd) {
+    case 1:
+      if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = 1;
+      break;
+    case 2:
+      if (dep.climbOut != 1 && fs.airspeed > 50) fs.heading = fs.heading + (key == "4" ? -1.0f : 1.0f);
+      break;
+    case 3:
+      if (dep.brakesReleased != 1) {
+        dep.brakesReleased = 1;
+        dep.brakeRow = 13;
+      }
+      break;
+    case 4:
+      if (dep.climbOut != 1 && fs.airspeed > 50) pitchCommand(sim);
+      break;
+    case 5:
+      flapsCommand(sim);
+      break;
+    case 6:
+      if (dep.climbOut == 1) fs.gearRow = 11;
+      break;
+    case 7:
+      if (dep.climbOut == 1 && fs.flapsRow == 11) fs.thrustLever = 4;
+      break;
+    default:
+      break;
+  }
+}
+
+DeparturePass runDeparturePass(Sim& sim, bool fullPass) {
+  if (fullPass) drawRunwayView(sim);
+  run(sim, sim.proto.cursorOff);
+  refreshDeparturePanel(sim);
+  const std::string key = sim.console.readKey();
+  if (const int status = sim.console.interruption())
+    return DeparturePass::end(Ending::interrupted(status));
+  if (!key.empty()) decodeDepartureKey(sim, key);
+  return departureStep(sim);
+}
+
+std::optional<Ending> runDepartureLoop(Sim& sim) {
+  bool fullPass = true;
+  for (;;) {
+    const DeparturePass pass = runDeparturePass(sim, fullPass);
+    switch (pass.next) {
+      case DeparturePass::Next::fullPass:
+        fullPass = true;
+        break;
+      case DeparturePass::Next::shortPass:
+        fullPass = false;
+        break;
+      case DeparturePass::Next::ended:
+        return pass.ending;
+      case DeparturePass::Next::startFlight:
+        return std::nullopt;
+    }
+  }
+}
+
+}  // namespace flightsim

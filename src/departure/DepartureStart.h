@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "state/Ending.h"
+#include "state/Sim.h"
+
+namespace flightsim {
+
+// The program's entry: start-up, briefing, then the departure loop. Returns
+// the ending of a departure that ends the run, or nothing when the climb-out
+// is complete and the flight phase takes over.
+std::optional<Ending> departureStart(Sim& sim);
+
+// The two briefing screens with their pauses.
+void showClearance(Sim& sim);
+
+}  // namespace flightsim
+

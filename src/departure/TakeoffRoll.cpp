@@ -1,0 +1,115 @@
+#include "departure/TakeoffRoll.h"
+
+#include <cmath>
+
+#include "console/Screen.h"
+#include "departure/DeparturePanel.h"
+#include "departure/RunwayView.h"
+#include "departure/TakeoffEnd.h"
+
+namespace flightsim {
+
+void burnDepartureFuel(Sim& sim) {
+  FlightState& fs = sim.fs;
+  fs.fuelLbs = fs.fuelLbs - fs.dt * 40;
+  if (fs.fuelLbs < 0) fs.fuelLbs = 0;  // never below empty
+  fs.fuelPct = fs.fuelLbs / 3120;
+}
+
+void updateVertSpeed(Sim& sim) {
+  FlightState& fs = sim.fs;
+  fs.vertSpeed = std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * 101.58f;
+}
+
+void updateAltitude(Sim& sim) {
+  FlightState& fs = sim.fs;
+  fs.altitude = fs.dt * fs.vertSpeed / 60 + fs.altitude;
+  if (fs.altitude < 0) fs.altitude = 0;
+}
+
+void rollStep(Sim& sim) {
+  FlightState& fs = sim.fs;
+  DepartureState& dep = sim.dep;
+  const float v = dep.rollAccel * fs.dt + dep.rollSpeed;
+  const float m = (v + dep.rollSpeed) * 0.5f;
+  dep.rollSpeed = v;
+  const float s = m * fs.dt;
+  if (dep.lastDriftSec + 18 <= fs.clockSec) {
+    dep.lastDriftSec = fs.clockSec;
+    fs.heading = fs.heading + sim.random.randomNext() * dep.driftSign;
+  }
+  const float d = fs.heading * departureRadPerDeg - 1.308901f;
+  const float a = std::cos(std::fabs(d)) * s;
+  float c = std::sin(std::fabs(d)) * s;
+  if (d < 0) c = -c;
+  dep.rollDistFt = dep.rollDistFt + a;
+  dep.lateralFt = dep.lateralFt + c;
+  fs.airspeed = v * 0.5907442f;
+  dep.markerCol = std::floor(dep.lateralFt * 7 / 20) + 40;
+  if (dep.markerCol > 79) dep.markerCol = 79;
+  if (dep.markerCol < 0) dep.markerCol = 0;
+  // 2500 still belongs to the lower segment; the segment never goes back.
+  dep.segmentPosFt = std::floor(dep.rollDistFt - 2500 * dep.runwaySegment + 2500);
+  while (dep.segmentPosFt > 2500) {
+    dep.runwaySegment = dep.runwaySegment + 1;
+    dep.segmentPosFt = std::floor(dep.rollDistFt - 2500 * dep.runwaySegment + 2500);
+  }
+}
+
+DeparturePass departureStep(Sim& sim) {
+  FlightState& fs = sim.fs;
+  DepartureState& dep = sim.dep;
+  fs.dt = fs.clockSec - fs.prevClockSec;
+  fs.prevClockSec = fs.clockSec;
+  if (dep.airborne == 1) return checkTrimSequence(sim);
+  if (dep.brakesReleased != 1) {
+    burnDepartureFuel(sim);
+    return DeparturePass::brief();
+  }
+  if (dep.rollStarted != 1) {
+    dep.rollStarted = 1;
+    dep.lateralFt = 0;
+    dep.rollDistFt = 0;
+    dep.lastDriftSec = fs.clockSec;
+    dep.rollSpeed = 0;
+    dep.runwaySegment = 1;
+    dep.prevStripeRow = 23;
+    dep.prevStripeCol = 5;
+    dep.prevStripeLen = 71;
+  }
+  dep.rollAccel = (118 - 18 * fs.thrustLever) * 0.04028f;
+  rollStep(sim);
+  if (fs.altitude <= 0) {
+    if (dep.rollDistFt > 10500 || std::fabs(dep.lateralFt) > 100) {
+      dep.takeoffFailure = 2;
+      return DeparturePass::end(reportTakeoffFailure(sim));
+    }
+    if (fs.pitch > 0) {
+      if (fs.airspeed < 150 || fs.pitch > 10) {
+        dep.takeoffFailure = 1;
+        return DeparturePass::end(reportTakeoffFailure(sim));
+      }
+      if (dep.flapsLowered != 0) {
+        fs.altitude = 25;
+        burnDepartureFuel(sim);
+        updateVertSpeed(sim);
+        updateRunwayGeometry(sim);
+        return DeparturePass::full();
+      }
+    }
+    burnDepartureFuel(sim);
+    updateRunwayGeometry(sim);
+    return DeparturePass::full();
+  }
+  // The pass after the lift-off pass: the runway view gives way to the sky.
+  dep.airborne = 1;
+  burnDepartureFuel(sim);
+  updateVertSpeed(sim);
+  updateAltitude(sim);
+  for (int r = 10; r <= 22; ++r) runAt(sim, r, 0, blankRun(80));
+  dep.horizonRow = 20;
+  drawHorizon(sim);
+  return DeparturePass::brief();
+}
+
+}  // namespace flightsim

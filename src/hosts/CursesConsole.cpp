@@ -1,0 +1,1 @@
+// The curses host is being built.

@@ -1,7 +1,100 @@
 #include "flight/FlightStart.h"
 
-namespace flightsim {
+#include "console/Screen.h"
+#include "flight/FlightLoop.h"
+#include "flight/FlightPanel.h"
+#include "flight/NavDatabase.h"
 
-Ending startFlight(Sim&) { return Ending::outcome(0); }
+namespace flightsim {
+namespace {
+
+void drawWeather(Sim& sim) {
+  FlightState& fs = sim.fs;
+  WindsAloft& w = sim.tables.winds;
+  // The departure's last number decides the crosswind's side and size alike.
+  const float r = sim.random.randomLast();
+  const float sign = r < 0.5f ? -1.0f : 1.0f;
+  fs.crossWind = sign * (10 * r + 5);
+  for (int band = 0; band <= 7; ++band) w.windDir[band] = sim.random.randomNext() * 359;
+  float base = 0;
+  for (int band = 8; band <= 10; ++band) {
+    w.windDir[band] = sim.random.randomNext() * 25 + base;
+    base = base + 25;
+  }
+  base = 0;
+  for (int band = 1; band <= 10; ++band) {
+    w.windSpeed[band] = sim.random.randomNext() * 25 + base;
+    base = base + 25;
+  }
+}
+
+void setInitialFlightCondition(Sim& sim) {
+  FlightState& fs = sim.fs;
+  fs.fuelLbs = 195480;
+  fs.fuelPct = 63;
+  fs.heading = 75;
+  fs.airspeed = 380;
+  fs.vertSpeed = 6704;
+  fs.altitude = 1900;
+  fs.vhfFreq = 77;
+  fs.thrustLever = 4;
+  fs.pitchRow = 1;
+  fs.pitch = 10;
+  fs.flapsRow = 10;
+  fs.gearRow = 10;
+  fs.rudder = 0;
+  fs.prevAirspeed = 380;
+  fs.prevPitch = 10;
+  fs.prevHeading = 75;
+  fs.prevAltitude = 1900;
+  fs.rudderCol = 40;
+  fs.omegaLatDeg = 39;
+  fs.omegaLatMin = 52;
+  fs.omegaLongDeg = 75;
+  fs.omegaLongMin = 15;
+  fs.latitude = 39.8667f;
+  fs.longitude = 75.25f;
+  fs.legStartLat = fs.latitude;
+  fs.drLat = fs.latitude;
+  fs.legStartLong = fs.longitude;
+  fs.drLong = fs.longitude;
+  fs.vorFreq = 0;
+  fs.vorFlag = "OUT ";
+  fs.vorRadial = 0;
+  fs.dmeDist = 999.9f;
+  fs.locNeedlePrev = 0;
+  fs.gsNeedlePrev = 0;
+  fs.rwyAlong = 36481;
+  fs.rwyCross = 0;
+  fs.clockStep = 3;
+  fs.clockSec = 28920;
+  fs.prevClockSec = fs.clockSec;
+  fs.legStartTime = fs.clockSec;
+}
+
+}  // namespace
+
+void flightStartUp(Sim& sim) {
+  sim.resetState();
+  sim.data.rewind();
+  initConsole(sim);
+  run(sim, sim.proto.clearScreen);
+  sim.fs.planeCol = 64;
+  drawWeather(sim);
+  fillRunwayPic(sim.tables);
+  fillNavStations(sim.tables);
+  for (int i = 0; i < 29; ++i) sim.tables.panelLabels[i] = std::string(sim.data.readLabel());
+  fillSpacePad(sim);
+  sim.fs.flags.fill(0);
+  setInitialFlightCondition(sim);
+  drawFlightPanel(sim);
+}
+
+Ending startFlight(Sim& sim) {
+  flightStartUp(sim);
+  // Spare climb-out keys ("S" above all) must not move the flight's levers.
+  sim.console.discardTypeAhead();
+  return runFlightLoop(sim);
+}
 
 }  // namespace flightsim

@@ -8,4 +8,9 @@ namespace flightsim {
 // The flight phase: start-up, the panel, then the flight loop to its report.
 Ending startFlight(Sim& sim);
 
+// The start-up alone: fresh state (the random source keeps its place), the
+// weather of this flight, the tables, the initial flight condition and the
+// complete panel.
+void flightStartUp(Sim& sim);
+
 }  // namespace flightsim

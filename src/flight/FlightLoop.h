@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "state/Ending.h"
+#include "state/Sim.h"
+
+namespace flightsim {
+
+// Passes until one ends the flight; returns how it ended.
+Ending runFlightLoop(Sim& sim);
+
+// One pass; an ending when the flight is over.
+std::optional<Ending> runFlightPass(Sim& sim);
+
+void decodeFlightKey(Sim& sim, std::string_view key);
+
+}  // namespace flightsim

@@ -41,6 +41,10 @@ void ScreenModel::put(std::uint8_t b) {
 void ScreenModel::feed(std::string_view bytes) {
   for (char c : bytes) {
     const auto b = static_cast<std::uint8_t>(c);
+    // A control byte cuts an unfinished sequence short and then acts as
+    // itself, so a lost parameter byte cannot swallow the next sequence's ESC
+    // or a line end.
+    if (parse_ != Parse::ground && b < 32) parse_ = Parse::ground;
     switch (parse_) {
       case Parse::ground:
         if (b == 27) {
@@ -76,9 +80,6 @@ void ScreenModel::feed(std::string_view bytes) {
             break;
           case 'y':
             parse_ = Parse::modeOn;
-            break;
-          case 27:
-            parse_ = Parse::escape;  // a new sequence begins
             break;
           default:
             break;  // unknown sequence: dropped

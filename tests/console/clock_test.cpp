@@ -1,0 +1,74 @@
+#include "console/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include "console/Screen.h"
+#include "support/FakeConsole.h"
+#include "support/ScriptedRandom.h"
+
+namespace flightsim {
+namespace {
+
+using testing::FakeConsole;
+using testing::ScriptedRandom;
+
+TEST(Clock, ReadoutOfATimeOfDay) {
+  struct Case {
+    float clockSec;
+    int shown;
+  };
+  const Case cases[] = {
+      {28741.2f, 75901}, {28923, 80203},       {36000, 100000}, {28799.9f, 75959},
+      {28800, 80000},    {41639.996f, 113359}, {0, 0},          {59.5f, 59},
+      {3599.99f, 5959},  {86399, 235959},      {90000, 250000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clockValue(c.clockSec), c.shown) << c.clockSec;
+}
+
+TEST(Clock, DepartureClockAddsTheRoundedStepAndLagsBehindWholeSeconds) {
+  FakeConsole fake;
+  ScriptedRandom random;
+  Sim sim{fake, random};
+  initConsole(sim);
+  sim.fs.clockSec = 28740;
+  const std::pair<int, const char*> shown[] = {
+      {1, " 75901"}, {5, " 75905"}, {15, " 75917"}, {50, " 75959"}, {51, " 80001"}};
+  std::size_t next = 0;
+  for (int pass = 1; pass <= 51; ++pass) {
+    const float before = sim.fs.clockSec;
+    advanceClock(sim);
+    // 1.2 is not representable next to 28740: each pass adds 614/512 s.
+    ASSERT_EQ(sim.fs.clockSec - before, 1.19921875f) << "pass " << pass;
+    if (next < std::size(shown) && shown[next].first == pass) {
+      EXPECT_EQ(fake.screen.text(0, 67, 6), shown[next].second) << "pass " << pass;
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, std::size(shown));
+  for (int c = 67; c < 73; ++c) EXPECT_TRUE(fake.screen.reverseAt(0, c));
+  EXPECT_FALSE(fake.screen.reverseMode());
+}
+
+TEST(Clock, StepStaysTheSameUpTo65536Seconds) {
+  float t = 32768;
+  const float step = 1.2f;
+  EXPECT_EQ((t + step) - t, 1.19921875f);
+  t = 65530;
+  EXPECT_EQ((t + step) - t, 1.19921875f);
+  t = 65536;
+  EXPECT_NE((t + step) - t, 1.19921875f);
+}
+
+TEST(Clock, FlightClockFirstPass) {
+  FakeConsole fake;
+  ScriptedRandom random;
+  Sim sim{fake, random};
+  sim.fs.clockSec = 28920;
+  sim.fs.clockStep = 3;
+  advanceClock(sim);
+  EXPECT_EQ(sim.fs.clockSec, 28923.0f);
+  EXPECT_EQ(fake.screen.text(0, 67, 6), " 80203");
+}
+
+}  // namespace
+}  // namespace flightsim

@@ -5,12 +5,12 @@
 
 #include "console/Screen.h"
 #include "flight/FlightPanel.h"
+#include "flight/Winds.h"
 
 namespace flightsim {
 
 namespace {
 
-constexpr float degPerRad = 57.2958f;
 constexpr float feetPerSecPerKnot = 1.69f;
 constexpr float glidePathDeg = 2.82471f;
 constexpr float columnsPerFoot = 0.05988024f;

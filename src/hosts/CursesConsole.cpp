@@ -1,1 +1,175 @@
-// The curses host is being built.
+#include "hosts/CursesConsole.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "console/Protocol.h"
+#include "hosts/ScreenText.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace flightsim {
+namespace {
+
+chtype glyph(std::uint8_t ch) {
+  switch (ch) {
+    case static_cast<std::uint8_t>(boxHorizontal):
+      return ACS_HLINE;
+    case static_cast<std::uint8_t>(boxVertical):
+      return ACS_VLINE;
+    case static_cast<std::uint8_t>(boxTopLeft):
+      return ACS_ULCORNER;
+    case static_cast<std::uint8_t>(boxTopRight):
+      return ACS_URCORNER;
+    case static_cast<std::uint8_t>(boxBottomLeft):
+      return ACS_LLCORNER;
+    case static_cast<std::uint8_t>(boxBottomRight):
+      return ACS_LRCORNER;
+    case static_cast<std::uint8_t>(boxCross):
+      return ACS_PLUS;
+    default:
+      return ch >= 32 && ch < 127 ? static_cast<chtype>(ch) : static_cast<chtype>('?');
+  }
+}
+
+bool utf8Locale() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace
+
+std::string CursesConsole::enlargeRequest(int columns, int lines) {
+  return "Please enlarge the terminal to at least 80x24 (it is now " + std::to_string(columns) +
+         "x" + std::to_string(lines) + ").";
+}
+
+std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in, double pace,
+                                                   std::string& error) {
+  std::setlocale(LC_ALL, "");
+  std::unique_ptr<CursesConsole> host(new CursesConsole(out, in, pace));
+  if (host->stopped()) {
+    error = "cannot watch for signals";
+    return nullptr;
+  }
+  // The signal handlers are in place first, so ncurses keeps its own out.
+  host->term_ = newterm(nullptr, out, in);
+  if (host->term_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    host->closed_ = true;
+    return nullptr;
+  }
+  set_term(host->term_);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  // A refresh must never stop half way because a key is waiting.
+  typeahead(-1);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  host->resized();
+  return host;
+}
+
+CursesConsole::CursesConsole(std::FILE* out, std::FILE* in, double pace)
+    : TerminalHost(fileno(in), pace), out_(out), in_(in) {}
+
+CursesConsole::~CursesConsole() {
+  close(false);
+}
+
+void CursesConsole::close(bool afterReport) {
+  if (closed_) return;
+  closed_ = true;
+  curs_set(1);
+  endwin();
+  if (afterReport) {
+    const std::string text = plainText(screen_, utf8Locale());
+    std::fwrite(text.data(), 1, text.size(), out_);
+  }
+  std::fflush(out_);
+  delscreen(term_);
+  term_ = nullptr;
+}
+
+bool CursesConsole::fits() const {
+  return LINES >= ScreenModel::rows && COLS >= ScreenModel::columns;
+}
+
+void CursesConsole::resized() {
+  if (closed_) return;
+  winsize ws{};
+  if (::ioctl(fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+  fullRedraw_ = true;
+  requestShown_ = false;
+}
+
+void CursesConsole::leaveTerminal() {
+  if (closed_) return;
+  curs_set(1);
+  endwin();
+}
+
+void CursesConsole::enterTerminal() {
+  if (closed_) return;
+  // The next refresh takes the terminal back from the shell's modes.
+  if (!isendwin()) reset_prog_mode();
+  cursorShown_ = -1;
+  resized();
+}
+
+void CursesConsole::showRequest() {
+  werase(stdscr);
+  mvwaddstr(stdscr, 0, 0, enlargeRequest(COLS, LINES).c_str());
+  curs_set(0);
+  cursorShown_ = -1;
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  requestShown_ = true;
+}
+
+void CursesConsole::present() {
+  if (closed_) return;
+  // The game waits here until the picture fits.
+  while (!fits()) {
+    if (!requestShown_) showRequest();
+    waitOnce(Clock::time_point::max(), Feed::drop);
+    if (stopped() || closed_) return;
+  }
+  const int top = (LINES - ScreenModel::rows) / 2;
+  const int left = (COLS - ScreenModel::columns) / 2;
+  auto dirty = screen_.takeDirty();
+  if (fullRedraw_ || requestShown_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    dirty.set();
+    fullRedraw_ = false;
+    requestShown_ = false;
+  }
+  chtype row[ScreenModel::columns + 1];
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    if (!dirty[r]) continue;
+    for (int c = 0; c < ScreenModel::columns; ++c) {
+      const ScreenModel::Cell& cell = screen_.cell(r, c);
+      row[c] = glyph(cell.ch) | (cell.reverse ? A_REVERSE : A_NORMAL);
+    }
+    row[ScreenModel::columns] = 0;
+    mvwaddchnstr(stdscr, top + r, left, row, ScreenModel::columns);
+  }
+  wmove(stdscr, top + screen_.cursorRow(), left + screen_.cursorColumn());
+  const int visible = screen_.cursorVisible() ? 1 : 0;
+  if (visible != cursorShown_) {
+    curs_set(visible);
+    cursorShown_ = visible;
+  }
+  wrefresh(stdscr);
+}
+
+}  // namespace flightsim

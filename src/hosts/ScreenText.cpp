@@ -1,0 +1,90 @@
+#include "hosts/ScreenText.h"
+
+#include <cstdint>
+
+#include "console/Protocol.h"
+
+namespace flightsim {
+namespace {
+
+void appendGlyph(std::string& out, std::uint8_t ch, bool utf8) {
+  const char* line = nullptr;
+  char ascii = '+';
+  switch (ch) {
+    case static_cast<std::uint8_t>(boxHorizontal):
+      line = "\u2500";
+      ascii = '-';
+      break;
+    case static_cast<std::uint8_t>(boxVertical):
+      line = "\u2502";
+      ascii = '|';
+      break;
+    case static_cast<std::uint8_t>(boxTopLeft):
+      line = "\u250c";
+      break;
+    case static_cast<std::uint8_t>(boxTopRight):
+      line = "\u2510";
+      break;
+    case static_cast<std::uint8_t>(boxBottomLeft):
+      line = "\u2514";
+      break;
+    case static_cast<std::uint8_t>(boxBottomRight):
+      line = "\u2518";
+      break;
+    case static_cast<std::uint8_t>(boxCross):
+      line = "\u253c";
+      break;
+    default:
+      out += ch < 128 ? static_cast<char>(ch) : '?';
+      return;
+  }
+  if (utf8)
+    out += line;
+  else
+    out += ascii;
+}
+
+}  // namespace
+
+std::string plainText(const ScreenModel& screen, bool utf8) {
+  int last = ScreenModel::rows - 1;
+  while (last >= 0 && screen.text(last).find_first_not_of(' ') == std::string::npos) --last;
+  std::string out;
+  for (int r = 0; r <= last; ++r) {
+    int end = ScreenModel::columns;
+    while (end > 0 && screen.cell(r, end - 1).ch == ' ') --end;
+    for (int c = 0; c < end; ++c) appendGlyph(out, screen.cell(r, c).ch, utf8);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string repaint(const ScreenModel& screen) {
+  std::string out =
+      "\x1b"
+      "E";
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    // Blank cells at the end of a row need no writing unless reversed.
+    int end = ScreenModel::columns;
+    while (end > 0 && screen.cell(r, end - 1) == ScreenModel::Cell{}) --end;
+    if (end == 0) continue;
+    out += cursorTo(static_cast<std::int16_t>(r), 0);
+    bool reverse = false;
+    for (int c = 0; c < end; ++c) {
+      const ScreenModel::Cell& cell = screen.cell(r, c);
+      if (cell.reverse != reverse) {
+        out += cell.reverse ? "\x1bp" : "\x1bq";
+        reverse = cell.reverse;
+      }
+      out += static_cast<char>(cell.ch);
+    }
+    if (reverse) out += "\x1bq";
+  }
+  out += cursorTo(static_cast<std::int16_t>(screen.cursorRow()),
+                  static_cast<std::int16_t>(screen.cursorColumn()));
+  if (screen.reverseMode()) out += "\x1bp";
+  out += screen.cursorVisible() ? "\x1by5" : "\x1bx5";
+  return out;
+}
+
+}  // namespace flightsim

@@ -1,0 +1,220 @@
+#include "hosts/TerminalHost.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/LineInput.h"
+
+namespace flightsim {
+namespace {
+
+// Exit statuses of the ways a run is stopped from outside.
+constexpr int statusInterrupt = 128 + SIGINT;
+constexpr int statusTerminate = 128 + SIGTERM;
+constexpr int statusHangup = 128 + SIGHUP;
+
+// A pass period of a day is as good as for ever, and keeps the clock
+// arithmetic far from overflow.
+constexpr double longestPace = 86400.0;
+
+TerminalHost::Clock::duration paceDuration(double seconds) {
+  const double s = std::clamp(seconds, 0.0, longestPace);
+  return std::chrono::duration_cast<TerminalHost::Clock::duration>(
+      std::chrono::duration<double>(s));
+}
+
+// poll() timeout in whole milliseconds, rounded up so that a wake-up never
+// comes before the deadline and the loop never spins.
+int timeoutMs(TerminalHost::Clock::time_point until) {
+  if (until == TerminalHost::Clock::time_point::max()) return -1;
+  const auto left = until - TerminalHost::Clock::now();
+  if (left <= TerminalHost::Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<long long>(ms, 60'000));
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(int keyFd, double pace)
+    : keyFd_(keyFd),
+      pace_(paceDuration(pace)),
+      paced_(pace_ > Clock::duration::zero()),
+      lastPass_(Clock::now()) {
+  if (!signals_.ok()) stop(1);
+}
+
+void TerminalHost::write(std::string_view bytes) {
+  screen_.feed(bytes);
+  forward(bytes);
+}
+
+void TerminalHost::show() {
+  if (presenting_ || stopped()) return;
+  presenting_ = true;
+  present();
+  presenting_ = false;
+}
+
+std::string TerminalHost::readKey() {
+  if (stopped()) return {};
+  show();
+  const Clock::time_point deadline = lastPass_ + pace_;
+  // Even back to back passes take the keys typed so far.
+  do {
+    waitOnce(deadline, Feed::keys);
+  } while (!stopped() && Clock::now() < deadline);
+  lastPass_ = Clock::now();
+  if (stopped() || keys_.empty()) return {};
+  return std::string(1, keys_.pop());
+}
+
+void TerminalHost::pause(int count) {
+  if (stopped() || count < 1) return;
+  show();
+  if (!paced_) return;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
+  while (!stopped() && Clock::now() < deadline) waitOnce(deadline, Feed::keys);
+}
+
+std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxChars) {
+  if (stopped()) return std::nullopt;
+  write(prompt);
+  LineInput input(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
+  // Keys typed after the command key belong to the answer.
+  lineKeys_.clear();
+  while (!keys_.empty()) lineKeys_.push(keys_.pop());
+  std::string echo;
+  for (;;) {
+    while (!lineKeys_.empty()) {
+      echo.clear();
+      const LineInput::Status status = input.feed(lineKeys_.pop(), echo);
+      write(echo);
+      if (status == LineInput::Status::done) return input.value();
+      if (status == LineInput::Status::cancelled) return std::nullopt;
+    }
+    show();
+    if (stopped()) return std::nullopt;
+    waitOnce(Clock::time_point::max(), Feed::line);
+    if (stopped()) return std::nullopt;
+  }
+}
+
+void TerminalHost::discardTypeAhead() {
+  keys_.clear();
+  decoder_.reset();
+  if (keyFd_ < 0 || stopped()) return;
+  if (::isatty(keyFd_)) ::tcflush(keyFd_, TCIFLUSH);
+  // Whatever is still readable now goes too (bounded: a flood cannot hold
+  // the game here).
+  for (int round = 0; round < 64 && !stopped(); ++round) {
+    pollfd p{keyFd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) break;
+    readInput(Feed::drop);
+  }
+  decoder_.reset();
+}
+
+void TerminalHost::waitOnce(Clock::time_point deadline, Feed feed) {
+  Clock::time_point until = deadline;
+  if (decoder_.pending()) until = std::min(until, lastByte_ + escapeWait);
+  pollfd fds[2] = {{keyFd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  const int n = ::poll(fds, 2, timeoutMs(until));
+  if (n < 0 && errno != EINTR) stop(statusHangup);
+  if (n > 0) {
+    if (fds[1].revents & POLLIN) takeSignals();
+    if (fds[0].revents & POLLIN)
+      readInput(feed);
+    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+      stop(statusHangup);  // the terminal is gone
+  } else if (n < 0) {
+    takeSignals();
+  }
+  if (decoder_.pending() && Clock::now() - lastByte_ >= escapeWait)
+    deliver(decoder_.expire(), feed);
+}
+
+void TerminalHost::takeSignals() {
+  while (const int sig = signals_.next()) handleSignal(sig);
+}
+
+void TerminalHost::handleSignal(int sig) {
+  switch (sig) {
+    case SIGINT:
+      stop(statusInterrupt);
+      break;
+    case SIGTERM:
+      stop(statusTerminate);
+      break;
+    case SIGHUP:
+      stop(statusHangup);
+      break;
+    case SIGTSTP:
+      if (stopped()) break;
+      leaveTerminal();
+      ignoreContinue_ = true;  // the continue that wakes us is this one
+      signals_.stopSelf();
+      enterTerminal();
+      show();
+      break;
+    case SIGCONT:
+      // Continued after a stop that was not ours: take the terminal again.
+      if (ignoreContinue_) {
+        ignoreContinue_ = false;
+        break;
+      }
+      enterTerminal();
+      show();
+      break;
+    case SIGWINCH:
+      resized();
+      show();
+      break;
+    default:
+      break;
+  }
+}
+
+void TerminalHost::readInput(Feed feed) {
+  unsigned char buf[256];
+  const ssize_t n = ::read(keyFd_, buf, sizeof buf);
+  if (n == 0) {
+    stop(statusHangup);  // end of input: nobody is there to fly
+    return;
+  }
+  if (n < 0) {
+    if (errno != EINTR && errno != EAGAIN) stop(statusHangup);
+    return;
+  }
+  lastByte_ = Clock::now();
+  for (ssize_t i = 0; i < n; ++i) {
+    const DecodedKeys keys = decoder_.feed(buf[i]);
+    for (int k = 0; k < keys.count; ++k) deliver(keys.keys[k], feed);
+  }
+}
+
+void TerminalHost::deliver(KeyEvent key, Feed feed) {
+  using Kind = KeyEvent::Kind;
+  switch (feed) {
+    case Feed::keys:
+      if (key.kind == Kind::character || key.kind == Kind::arrow) keys_.push(key.ch);
+      break;
+    case Feed::line:
+      if (key.kind == Kind::character)
+        lineKeys_.push(key.ch);
+      else if (key.kind == Kind::enter)
+        lineKeys_.push(LineInput::enter);
+      else if (key.kind == Kind::backspace)
+        lineKeys_.push(LineInput::backspace);
+      else if (key.kind == Kind::escape)
+        lineKeys_.push(LineInput::escape);
+      break;
+    case Feed::drop:
+      break;
+  }
+}
+
+}  // namespace flightsim

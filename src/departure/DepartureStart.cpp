@@ -57,7 +57,7 @@ void showClearance(Sim& sim) {
   run(sim, sim.proto.clearScreen);
 }
 
-std::optional<Ending> departureStart(Sim& sim) {
+void departureStartUp(Sim& sim) {
   sim.resetState();
   sim.data.rewind();
   initConsole(sim);
@@ -85,6 +85,10 @@ std::optional<Ending> departureStart(Sim& sim) {
   sim.fs.prevClockSec = sim.fs.clockSec;
   drawDeparturePanel(sim);
   drawHorizon(sim);
+}
+
+std::optional<Ending> departureStart(Sim& sim) {
+  departureStartUp(sim);
   // Keys typed while the briefing was showing must not act on the runway.
   sim.console.discardTypeAhead();
   return runDepartureLoop(sim);

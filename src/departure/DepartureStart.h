@@ -12,8 +12,11 @@ namespace flightsim {
 // is complete and the flight phase takes over.
 std::optional<Ending> departureStart(Sim& sim);
 
+// Everything before the first pass: the state, the tables, the briefing and
+// the departure screen.
+void departureStartUp(Sim& sim);
+
 // The two briefing screens with their pauses.
 void showClearance(Sim& sim);
 
 }  // namespace flightsim
-

@@ -17,7 +17,10 @@ class FakeConsole : public Console {
   void write(std::string_view bytes) override;
   std::string readKey() override;
   std::optional<float> readNumber(std::string_view prompt, int maxChars) override;
-  void pause(int count) override { pauses.push_back(count); }
+  void pause(int count) override {
+    pauses.push_back(count);
+    pauseScreens.push_back(screen);
+  }
   void discardTypeAhead() override { ++discards; }
   int interruption() const override { return interruptWith; }
 
@@ -38,6 +41,8 @@ class FakeConsole : public Console {
   std::vector<int> promptMaxChars;
 
   std::vector<int> pauses;
+  // The screen as it stood at each pause.
+  std::vector<ScreenModel> pauseScreens;
   int discards = 0;
   int interruptWith = 0;
 };

@@ -1,0 +1,201 @@
+#include "support/FlightPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/Screen.h"
+#include "flight/Rhumb.h"
+#include "flight/Winds.h"
+
+namespace flightsim::testing {
+namespace {
+
+constexpr float kGlidePathDeg = 2.82471f;
+
+float wrap180(float a) {
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  return a;
+}
+
+float wrap360(float a) {
+  while (a >= 360) a -= 360;
+  while (a < 0) a += 360;
+  return a;
+}
+
+std::string frequencyText(float mhz) {
+  char buf[16];
+  const int tenths = static_cast<int>(std::lround(mhz * 10));
+  std::snprintf(buf, sizeof buf, "%d.%d\r", tenths / 10, tenths % 10);
+  return buf;
+}
+
+// Airspeed of the thrust law with the flaps down.
+float flapsDownAirspeed(float lever, float pitch) {
+  return (800 - 100 * lever - 2 * pitch) / 3 + 20;
+}
+
+}  // namespace
+
+FlightPilot::FlightPilot(Sim& sim, FakeConsole& console, FlightPlan plan, TakeoffPlan takeoff)
+    : sim_(sim), console_(console), plan_(plan), takeoff_(sim, takeoff) {}
+
+void FlightPilot::fly(int maxPasses) {
+  console_.keySource = [this, maxPasses]() -> std::string {
+    if (console_.reads > maxPasses) {
+      console_.interruptWith = 124;
+      return {};
+    }
+    return nextKey();
+  };
+}
+
+std::string FlightPilot::nextKey() {
+  // The flight phase runs on 3-second passes, the departure on 1.2.
+  if (sim_.fs.clockStep != 3) {
+    if (std::string key = takeoff_.nextKey(); !key.empty()) return key;
+    return keepOnCentreLine();
+  }
+  ++flightPasses_;
+  const FlightState& fs = sim_.fs;
+  if (fs.is(Flag::approachMode)) {
+    if (capturePass_ < 0) capturePass_ = flightPasses_;
+    return onFinal();
+  }
+  return enRoute();
+}
+
+// On the roll the heading drifts to one side; steer back toward the centre
+// line, as the player does by the aircraft marker.
+std::string FlightPilot::keepOnCentreLine() {
+  const FlightState& fs = sim_.fs;
+  const DepartureState& dep = sim_.dep;
+  if (!steerOnRunway_ || dep.airborne == 1 || dep.brakesReleased != 1 || fs.airspeed <= 50)
+    return {};
+  const float target = 75 - std::clamp(dep.lateralFt * 0.05f, -3.0f, 3.0f);
+  if (fs.heading > target + 0.5f) return press("4");
+  if (fs.heading < target - 0.5f) return press("6");
+  return {};
+}
+
+// Rudder toward the heading: 10 degrees a pass when far off, 1 when close,
+// centred on it. One key at most.
+std::string FlightPilot::steerTo(float heading) {
+  const FlightState& fs = sim_.fs;
+  const float error = wrap180(std::round(heading) - fs.heading);
+  float want = 0;
+  if (std::fabs(error) >= 10)
+    want = error > 0 ? 2 : -2;
+  else if (std::fabs(error) >= 1)
+    want = error > 0 ? 1 : -1;
+  if (fs.rudder == want) return {};
+  if (want == 0 || (fs.rudder != 0 && (fs.rudder > 0) != (want > 0))) return press("5");
+  return press(want > fs.rudder ? "6" : "4");
+}
+
+std::string FlightPilot::enRoute() {
+  const FlightState& fs = sim_.fs;
+  if (fs.pitch != 0 && !plan_.diveEnRoute) return press("0");
+  if (plan_.diveEnRoute) return fs.pitch > -20 ? press("8") : std::string{};
+
+  const NavStation& st = sim_.tables.navStations[plan_.station];
+  const Position gate = rhumbStep(st.navLat, st.navLong, st.navCourseA, 11);
+  const float inbound = st.navCourseB;
+  const Position entry = rhumbStep(gate.lat, gate.lon, wrap360(inbound + 180), 8);
+
+  const CourseDistance toEntry = courseAndDistance(fs.latitude, fs.longitude, entry.lat, entry.lon);
+  const CourseDistance toGate = courseAndDistance(fs.latitude, fs.longitude, gate.lat, gate.lon);
+  const float off = wrap180(toGate.course - inbound) / degPerRad;
+  const float crossTrack = -toGate.distance * std::sin(off);  // right of the inbound line
+  const float toGo = toGate.distance * std::cos(off);
+
+  float heading;
+  if (leg_ == Leg::toEntry) {
+    heading = toEntry.course;
+    if (toEntry.distance < 1) leg_ = Leg::inbound;
+  } else {
+    heading = inbound - std::clamp(crossTrack * 30, -30.0f, 30.0f);
+    if (toGo < 3) heading = inbound;
+    if (toGo < -3) leg_ = Leg::toEntry;  // missed the gate: go round again
+  }
+  if (std::string key = steerTo(wrap360(heading)); !key.empty()) return key;
+
+  if (!tuned_) {
+    tuned_ = true;
+    console_.answers.push_back(frequencyText(st.navFreq));
+    return press("V");
+  }
+  if (!autoRadialAsked_ && fs.vorFlag != "OUT ") {
+    autoRadialAsked_ = true;
+    return press("A");
+  }
+  // Fast while far away, slow for the gate.
+  const float wantLever = toEntry.distance > 25 ? 1 : 6;
+  if (fs.thrustLever > wantLever) return press("F");
+  if (fs.thrustLever < wantLever) return press("S");
+  return {};
+}
+
+std::string FlightPilot::onFinal() {
+  const FlightState& fs = sim_.fs;
+  if (fs.is(Flag::onGround)) {
+    if (plan_.reverse && fs.thrustLever != 7) return press("Q");
+    return {};
+  }
+  if (plan_.missedAtFeet >= 0 && fs.altitude <= plan_.missedAtFeet) return press("M");
+  if (fs.flapsRow != 12) return press("L");
+  if (plan_.lowerGear && fs.gearRow != 12) return press("W");
+  if (plan_.flareLever < 6 && fs.altitude <= plan_.flareAtFeet + 60 &&
+      fs.thrustLever > plan_.flareLever)
+    return press("F");
+  if (fs.thrustLever < 6 && plan_.flareLever == 6) return press("S");
+
+  // The flare: pitch up to 1 (idle) or to the plan's pitch.
+  if (plan_.flare && fs.altitude <= plan_.flareAtFeet) {
+    if (!flareSet_) {
+      flareSet_ = true;
+      return press("0");
+    }
+    if (fs.pitch < plan_.flarePitch) return press("2");
+    return {};
+  }
+
+  // Across: crab against the drift and close on the aim line.
+  const float stepFeet = std::max(fs.airspeed, 1.0f) * 3 * 1.69f;
+  const float drift = fs.crossWind * 3 * 1.69f;
+  const float wantCross = std::clamp(-drift - 0.3f * (fs.rwyCross - plan_.aimCrossFeet),
+                                     -0.3f * stepFeet, 0.3f * stepFeet);
+  const float crab = std::asin(wantCross / stepFeet) * degPerRad;
+  const float headingError = wrap180(std::round(fs.finalCourse + crab) - fs.heading);
+  std::string lateral;
+  if (headingError >= 1) lateral = "6";
+  if (headingError <= -1) lateral = "4";
+
+  // Down the glide path: the whole-degree pitch whose descent meets it.
+  const float nextAlong = fs.rwyAlong - stepFeet;
+  const float pathAlt = std::max(0.0f, nextAlong) * std::tan(kGlidePathDeg / degPerRad);
+  const float wantFpm = (pathAlt - fs.altitude) / 3 * 60;
+  float bestPitch = 0;
+  float bestErr = 1e9f;
+  for (int p = -15; p <= 0; ++p) {
+    const float pitch = static_cast<float>(p);
+    const float fpm = std::sin(std::fabs(pitch) / degPerRad) *
+                      flapsDownAirspeed(fs.thrustLever, pitch) * 101.6f *
+                      (pitch < 0 ? -1.0f : 1.0f);
+    if (std::fabs(fpm - wantFpm) < bestErr) {
+      bestErr = std::fabs(fpm - wantFpm);
+      bestPitch = pitch;
+    }
+  }
+  std::string vertical;
+  if (bestPitch < fs.pitch) vertical = "8";
+  if (bestPitch > fs.pitch) vertical = "2";
+
+  // Share the one key of the pass between the two axes.
+  if (!lateral.empty() && (vertical.empty() || flightPasses_ % 2 == 0))
+    return press(lateral.c_str());
+  return vertical;
+}
+
+}  // namespace flightsim::testing

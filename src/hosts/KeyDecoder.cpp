@@ -4,8 +4,6 @@ namespace flightsim {
 namespace {
 
 constexpr std::uint8_t esc = 27;
-// Longer than any key a terminal sends; a runaway sequence is cut off here.
-constexpr int maxSequence = 32;
 
 KeyEvent character(char c) {
   return {KeyEvent::Kind::character, c};
@@ -112,10 +110,8 @@ KeyEvent KeyDecoder::finish(std::uint8_t final) {
 
 DecodedKeys KeyDecoder::sequenceByte(std::uint8_t b) {
   DecodedKeys out;
-  if (++length_ > maxSequence) {
-    reset();
-    return out;
-  }
+  // Only the first few bytes' places matter; a long sequence is still one.
+  if (length_ < 8) ++length_;
   switch (state_) {
     case State::escape:
       if (b == '[') {

@@ -143,7 +143,10 @@ std::string FlightPilot::onFinal() {
     if (plan_.reverse && fs.thrustLever != 7) return press("Q");
     return {};
   }
-  if (plan_.missedAtFeet >= 0 && fs.altitude <= plan_.missedAtFeet) return press("M");
+  // The height at the end of this pass if nothing changes.
+  const float nextAltitude = fs.altitude + fs.vertSpeed * 3 / 60;
+  if (plan_.missedAtFeet >= 0 && nextAltitude > 0 && nextAltitude <= plan_.missedAtFeet)
+    return press("M");
   if (fs.flapsRow != 12) return press("L");
   if (plan_.lowerGear && fs.gearRow != 12) return press("W");
   if (plan_.flareLever < 6 && fs.altitude <= plan_.flareAtFeet + 60 &&
@@ -151,15 +154,15 @@ std::string FlightPilot::onFinal() {
     return press("F");
   if (fs.thrustLever < 6 && plan_.flareLever == 6) return press("S");
 
-  // The flare: pitch up to 1 (idle) or to the plan's pitch.
-  if (plan_.flare && fs.altitude <= plan_.flareAtFeet) {
-    if (!flareSet_) {
-      flareSet_ = true;
-      return press("0");
-    }
-    if (fs.pitch < plan_.flarePitch) return press("2");
-    return {};
+  // The flare: "0" puts the nose at 1 degree before this pass's climb, so the
+  // flare begins a few feet above the height shown now.
+  const float flareClimb =
+      std::sin(1 / degPerRad) * flapsDownAirspeed(fs.thrustLever, 1) * 101.6f * 3 / 60;
+  if (plan_.flare && !flareSet_ && fs.altitude + flareClimb <= plan_.flareAtFeet) {
+    flareSet_ = true;
+    return press("0");
   }
+  if (flareSet_) return fs.pitch < plan_.flarePitch ? press("2") : std::string{};
 
   // Across: crab against the drift and close on the aim line.
   const float stepFeet = std::max(fs.airspeed, 1.0f) * 3 * 1.69f;
@@ -188,6 +191,9 @@ std::string FlightPilot::onFinal() {
       bestPitch = pitch;
     }
   }
+  // Shallow just above the flare, so that it begins close to its height.
+  const bool nearFlare = plan_.flare && fs.altitude < plan_.flareAtFeet + 80;
+  if (nearFlare) bestPitch = std::max(bestPitch, -1.0f);
   std::string vertical;
   if (bestPitch < fs.pitch) vertical = "8";
   if (bestPitch > fs.pitch) vertical = "2";

@@ -10,7 +10,9 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DFLIGHTSIM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 endif
 
-.PHONY: run test build configure bench clean deps
+FUZZ_SECONDS ?= 20
+
+.PHONY: run test build configure bench fuzz clean deps
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -27,8 +29,16 @@ test: build
 bench: build
 	./$(BUILD)/flightsim_bench
 
+# Short libFuzzer runs of the emulated console and of the whole game (clang).
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game
+	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game
+	./build-fuzz/fuzz_screen -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-screen
+	./build-fuzz/fuzz_game -max_total_time=$(FUZZ_SECONDS) -max_len=512 build-fuzz/corpus-game
+
 deps:
 	@bash tools/install-deps.sh
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

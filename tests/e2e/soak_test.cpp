@@ -6,37 +6,12 @@
 #include <random>
 
 #include "program/Program.h"
-#include "support/FakeConsole.h"
+#include "support/CheckingConsole.h"
 #include "support/FlightPilot.h"
 #include "support/StateCheck.h"
 
 namespace flightsim {
 namespace {
-
-// A console that also checks what the game draws: every cursor address on
-// the screen, no text run past the last column, no line end that scrolls.
-// Only the trim-abort report may wrap and scroll (its long line does).
-class CheckingConsole : public testing::FakeConsole {
- public:
-  void write(std::string_view b) override {
-    if (b == "***** FLIGHT ABORTED ********") abortReport = true;
-    if (!abortReport) {
-      if (b.size() == 4 && b[0] == 27 && b[1] == 'Y') {
-        const int row = static_cast<unsigned char>(b[2]) - 32;
-        const int col = static_cast<unsigned char>(b[3]) - 32;
-        if (row < 0 || row > 23 || col < 0 || col > 79) fault = "cursor address outside the screen";
-      } else if (b == "\r\n") {
-        if (screen.cursorRow() == 23) fault = "line end on the last row";
-      } else if (!b.empty() && b[0] != 27) {
-        if (screen.cursorColumn() + static_cast<int>(b.size()) > 80)
-          fault = "text past the last column: " + std::string(b);
-      }
-    }
-    FakeConsole::write(b);
-  }
-  bool abortReport = false;
-  std::string fault;
-};
 
 const char* const kKeys[] = {"F", "f", "S", "s", "4", "6", "5", "8", "2", "W", "w",
                              "V", "v", "R", "r", "L", "l", "A", "a", "Q", "q", "M",
@@ -67,7 +42,7 @@ TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   int runs = 0;
   while (passes < target) {
     ++runs;
-    CheckingConsole con;
+    testing::CheckingConsole con;
     con.captureBytes = false;
     SeededRandom rnd(gen());
     Sim sim(con, rnd);

@@ -78,6 +78,8 @@ void TerminalHost::pause(int count) {
   if (!paced_) return;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
   while (!stopped() && Clock::now() < deadline) waitOnce(deadline, Feed::keys);
+  // The next pass gets its whole period on the screen.
+  lastPass_ = Clock::now();
 }
 
 std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxChars) {
@@ -93,8 +95,11 @@ std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxCh
       echo.clear();
       const LineInput::Status status = input.feed(lineKeys_.pop(), echo);
       write(echo);
-      if (status == LineInput::Status::done) return input.value();
-      if (status == LineInput::Status::cancelled) return std::nullopt;
+      if (status != LineInput::Status::editing) {
+        lastPass_ = Clock::now();
+        if (status == LineInput::Status::done) return input.value();
+        return std::nullopt;
+      }
     }
     show();
     if (stopped()) return std::nullopt;

@@ -1,0 +1,172 @@
+// The real binary in a real terminal (a tmux pane): it draws, reads keys,
+// paces, and gives the terminal back on every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "app/TmuxPane.h"
+
+namespace flightsim::apptest {
+namespace {
+
+const std::string briefing = "KORVAN 312     CLEARED AS FILED";
+
+// The pane runs the binary under sh and keeps its exit status and the
+// terminal's modes after it; the pane stays alive (a dead pane shows no
+// cursor) with the terminal as the binary left it.
+std::string wrapped(TmuxPane& pane, const std::string& args) {
+  return "LC_ALL=C.UTF-8 " + binary() + " " + args + "; echo EXIT=$? > " + pane.file("status") +
+         "; stty -a > " + pane.file("stty") + "; exec sleep 600";
+}
+
+std::string status(TmuxPane& pane) {
+  std::string s;
+  waitFor([&] {
+    s = readFile(pane.file("status"));
+    return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
+  });
+  return s;
+}
+
+int airspeed(TmuxPane& pane) {
+  return std::atoi(pane.at(4, 38, 4).c_str());
+}
+
+TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
+  TmuxPane pane(80, 24);
+  pane.start("env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find('$') != std::string::npos; }));
+  pane.type("LC_ALL=C.UTF-8 " + binary() + " --pace 1 --seed 7");
+  pane.press("Enter");
+
+  ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  // After the two pauses (10 s), the departure screen and its first pass.
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 67, 6) == " 75901"; })) << pane.text();
+  ASSERT_TRUE(waitFor([&] {
+    const int clock = std::atoi(pane.at(0, 67, 6).c_str());
+    return clock > 75901 && clock < 75959;
+  })) << pane.text();
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
+
+  EXPECT_EQ(pane.at(11, 75, 1), ">");
+  pane.type("b");  // brakes released
+  ASSERT_TRUE(waitFor([&] { return pane.at(13, 75, 1) == ">"; })) << pane.text();
+  EXPECT_EQ(pane.at(11, 75, 1), " ");
+  EXPECT_EQ(pane.at(6, 11, 1), ">");
+  pane.type("f");  // full thrust
+  ASSERT_TRUE(waitFor([&] { return pane.at(1, 11, 1) == ">"; })) << pane.text();
+  EXPECT_EQ(pane.at(6, 11, 1), " ");
+
+  // Ctrl-Z: the shell's terminal back; fg: the whole picture again.
+  pane.press("C-z");
+  ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; })) << pane.text();
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("Stopped") != std::string::npos; }));
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+  pane.type("fg");
+  pane.press("Enter");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(0, 3, 4) == "FUEL" && pane.at(10, 59, 5) == "FLAPS" &&
+           pane.format("#{alternate_on}") == "1";
+  })) << pane.text();
+  EXPECT_EQ(pane.at(1, 11, 1), ">");
+
+  pane.press("C-c");
+  ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; })) << pane.text();
+  expectTerminalRestored(pane);
+  pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
+  pane.press("Enter");
+  EXPECT_EQ(status(pane), "EXIT=130\n");
+  expectSaneModes(readFile(pane.file("stty")));
+}
+
+TEST(RealTerminal, TakeoffReportStaysReadableAfterTheRun) {
+  TmuxPane pane(80, 24);
+  pane.start(wrapped(pane, "--pace 0.05 --seed 3"));
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
+  pane.type("b");
+  pane.type("f");
+  ASSERT_TRUE(waitFor([&] { return airspeed(pane) > 50; })) << pane.text();
+  pane.type("8");  // pitch 10 far below rotation speed: a tail strike
+  EXPECT_EQ(status(pane), "EXIT=0\n");
+  const std::string after = pane.text();
+  EXPECT_NE(after.find("***  TAKEOFF FAILED  ***"), std::string::npos) << after;
+  EXPECT_NE(after.find("THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY"), std::string::npos)
+      << after;
+  // The panel above it in UTF-8 line characters.
+  EXPECT_NE(after.find("\u2500MAX"), std::string::npos) << after;
+  expectTerminalRestored(pane);
+  expectSaneModes(readFile(pane.file("stty")));
+}
+
+TEST(RealTerminal, SignalsEndTheRunWithTheTerminalRestored) {
+  const std::pair<int, const char*> cases[] = {{SIGTERM, "EXIT=143\n"}, {SIGHUP, "EXIT=129\n"}};
+  for (auto [sig, expected] : cases) {
+    TmuxPane pane(80, 24);
+    pane.start(wrapped(pane, "--pace 0.05"));
+    ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
+    // In the middle of the 7 s pause, which must end at once.
+    ::kill(pane.childPid(), sig);
+    EXPECT_EQ(status(pane), expected) << sig;
+    expectTerminalRestored(pane);
+    expectSaneModes(readFile(pane.file("stty")));
+    // Only a report leaves the screen behind.
+    EXPECT_EQ(pane.text().find(briefing), std::string::npos) << sig;
+  }
+}
+
+TEST(RealTerminal, SmallTerminalGetsARequestAndTheFullPictureWhenItFits) {
+  TmuxPane pane(60, 20);
+  pane.start(wrapped(pane, "--pace 0.05"));
+  const std::string small = "Please enlarge the terminal to at least 80x24 (it is now 60x20).";
+  ASSERT_TRUE(waitFor([&] { return pane.text().find(small.substr(0, 60)) != std::string::npos; }))
+      << pane.text();
+  // The game waits: nothing of the briefing is drawn meanwhile.
+  EXPECT_EQ(pane.text().find("KORVAN"), std::string::npos);
+  pane.resize(80, 24);
+  ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
+  pane.resize(79, 30);
+  ASSERT_TRUE(waitFor([&] {
+    return pane.text().find("80x24 (it is now 79x30).") != std::string::npos;
+  })) << pane.text();
+  pane.resize(80, 24);
+  // Whichever screen is up by now, all of it is back.
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(8, 17, 31) == briefing || pane.at(10, 17, 10) == "KORVAN 312" ||
+           (pane.at(0, 3, 4) == "FUEL" && pane.at(10, 59, 5) == "FLAPS");
+  })) << pane.text();
+  EXPECT_EQ(pane.text().find("Please enlarge"), std::string::npos);
+  ::kill(pane.childPid(), SIGTERM);
+  EXPECT_EQ(status(pane), "EXIT=143\n");
+}
+
+TEST(RealTerminal, PictureIsCentredInALargerTerminal) {
+  TmuxPane pane(100, 30);
+  pane.start(wrapped(pane, "--pace 0.05"));
+  ASSERT_TRUE(waitFor([&] { return pane.at(11, 27, 31) == briefing; })) << pane.text();
+  EXPECT_EQ(pane.at(8, 17, 31), std::string(31, ' '));
+  ASSERT_TRUE(waitFor([&] { return pane.at(3, 13, 4) == "FUEL"; })) << pane.text();
+  ::kill(pane.childPid(), SIGTERM);
+  EXPECT_EQ(status(pane), "EXIT=143\n");
+}
+
+TEST(RealTerminal, Vt52StreamGoesOutUnchangedAndABrokenPipeEndsTheRun) {
+  TmuxPane pane(80, 24);
+  const std::string out = pane.file("bytes");
+  pane.start("bash -c " + shQuote(binary() + " --vt52 --pace 0 --seed 1 | head -c 400 > " + out +
+                                  "; echo EXIT=${PIPESTATUS[0]} > " + pane.file("status") +
+                                  "; stty -a > " + pane.file("stty")));
+  EXPECT_EQ(status(pane), "EXIT=141\n");
+  const std::string bytes = readFile(out);
+  ASSERT_EQ(bytes.size(), 400u);
+  EXPECT_EQ(bytes.substr(0, 2),
+            "\x1b"
+            "E");
+  // Row 8, column 17 addressed as the console takes it: ESC Y, 32 + 8, 32 + 17.
+  EXPECT_NE(bytes.find("\x1bY(1" + briefing + "\r\n"), std::string::npos);
+  expectSaneModes(readFile(pane.file("stty")));
+}
+
+}  // namespace
+}  // namespace flightsim::apptest

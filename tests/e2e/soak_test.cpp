@@ -84,7 +84,9 @@ TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   for (const auto& [k, n] : endings)
     seen +=
         std::to_string(k.first) + "/" + std::to_string(k.second) + ":" + std::to_string(n) + " ";
-  if (runs >= 200) EXPECT_GE(endings.size(), 8u) << runs << " runs: " << seen;
+  if (runs >= 200) {
+    EXPECT_GE(endings.size(), 8u) << runs << " runs: " << seen;
+  }
   std::cout << runs << " runs, " << passes << " passes; endings (kind/code:runs) " << seen << "\n";
 }
 

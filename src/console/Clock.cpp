@@ -10,10 +10,10 @@ namespace flightsim {
 int clockValue(float clockSec) {
   // Each step divides as written; multiplying by 1/3600 rounds differently.
   const std::int64_t hours = static_cast<std::int64_t>(std::floor(clockSec / 3600.0f));
-  const std::int64_t minutes = static_cast<std::int64_t>(
-      std::floor(clockSec / 60.0f - static_cast<float>(60 * hours)));
-  const std::int64_t seconds = static_cast<std::int64_t>(std::floor(
-      clockSec - static_cast<float>(60 * minutes) - static_cast<float>(3600 * hours)));
+  const std::int64_t minutes =
+      static_cast<std::int64_t>(std::floor(clockSec / 60.0f - static_cast<float>(60 * hours)));
+  const std::int64_t seconds = static_cast<std::int64_t>(
+      std::floor(clockSec - static_cast<float>(60 * minutes) - static_cast<float>(3600 * hours)));
   return static_cast<int>(10000 * hours + 100 * minutes + seconds);
 }
 

@@ -64,8 +64,8 @@ RenderedField renderPicture(std::string_view picture, float value) {
 std::string formatNumber(float value) {
   char buf[40];
   buf[0] = value < 0 ? '-' : ' ';
-  auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, std::fabs(value),
-                           std::chars_format::general, 7);
+  auto res =
+      std::to_chars(buf + 1, buf + sizeof buf - 1, std::fabs(value), std::chars_format::general, 7);
   *res.ptr++ = ' ';
   return std::string(buf, res.ptr);
 }

@@ -5,7 +5,9 @@
 
 namespace flightsim {
 
-void run(Sim& sim, std::string_view text) { sim.console.write(text); }
+void run(Sim& sim, std::string_view text) {
+  sim.console.write(text);
+}
 
 void line(Sim& sim, std::string_view text) {
   sim.console.write(text);
@@ -22,7 +24,9 @@ void lineAt(Sim& sim, int row, int column, std::string_view text) {
   sim.console.write(lineEnd);
 }
 
-void newLine(Sim& sim) { sim.console.write(lineEnd); }
+void newLine(Sim& sim) {
+  sim.console.write(lineEnd);
+}
 
 void initConsole(Sim& sim) {
   const char esc = 27;
@@ -36,7 +40,8 @@ void initConsole(Sim& sim) {
 }
 
 void fillSpacePad(Sim& sim) {
-  for (std::size_t i = 0; i < sim.tables.spacePad.size(); ++i) sim.tables.spacePad[i] = std::string(i, ' ');
+  for (std::size_t i = 0; i < sim.tables.spacePad.size(); ++i)
+    sim.tables.spacePad[i] = std::string(i, ' ');
 }
 
 std::string_view blankRun(int n) {
@@ -56,15 +61,17 @@ int toIndex(float value) {
 
 void printField(Sim& sim, float row, float column, std::string_view picture, float value) {
   const RenderedField field = renderPicture(picture, value);
-  std::string out = cursorTo(static_cast<std::int16_t>(toIndex(row)),
-                             static_cast<std::int16_t>(toIndex(column)));
+  std::string out =
+      cursorTo(static_cast<std::int16_t>(toIndex(row)), static_cast<std::int16_t>(toIndex(column)));
   sim.console.write(out);
   sim.console.write(sim.proto.revOn);
   sim.console.write(field.view());
   sim.console.write(sim.proto.revOff);
 }
 
-void printNumber(Sim& sim, float value) { sim.console.write(formatNumber(value)); }
+void printNumber(Sim& sim, float value) {
+  sim.console.write(formatNumber(value));
+}
 
 void pause(Sim& sim, int count) {
   if (count < 1) return;

@@ -57,7 +57,8 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
       if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = 1;
       break;
     case 2:
-      if (dep.climbOut != 1 && fs.airspeed > 50) fs.heading = fs.heading + (key == "4" ? -1.0f : 1.0f);
+      if (dep.climbOut != 1 && fs.airspeed > 50)
+        fs.heading = fs.heading + (key == "4" ? -1.0f : 1.0f);
       break;
     case 3:
       if (dep.brakesReleased != 1) {

@@ -22,7 +22,9 @@ struct Labels {
   }
 };
 
-void labelLine(Sim& sim, int row, int column, const Labels& l) { lineAt(sim, row, column, l.text); }
+void labelLine(Sim& sim, int row, int column, const Labels& l) {
+  lineAt(sim, row, column, l.text);
+}
 
 // A lever or scale: reverse-video cells on rows first..last, then ">" at the
 // marker's row; the ">" ends with a line end unless it is a run.
@@ -46,8 +48,9 @@ void drawLeverBlockLabels(Sim& sim) {
 }
 
 void drawDeparturePanel(Sim& sim) {
-  labelLine(sim, 0, 3,
-            Labels{sim, {}}.label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
+  labelLine(
+      sim, 0, 3,
+      Labels{sim, {}}.label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
   drawLeverBlockLabels(sim);
   if (sim.dep.airborne == 1) return;
   labelLine(sim, 1, 13, Labels{sim, {}}.label(6).pad(6).label(10).pad(6));

@@ -9,7 +9,9 @@
 namespace flightsim {
 namespace {
 
-std::string_view blanks(float n) { return blankRun(toIndex(n)); }
+std::string_view blanks(float n) {
+  return blankRun(toIndex(n));
+}
 
 }  // namespace
 

@@ -14,8 +14,7 @@ Ending printAbortReport(Sim& sim) {
   newLine(sim);
   newLine(sim);
   line(sim, "YOU FAILED TO PERFORM CRUCIAL TRIM MANEUVERS FOLLOWING LIFTOFF.");
-  line(sim,
-       "THE PROPER TRIM SEQUENCE, WHICH MUST BE COMPLETED BELOW 1200 FEET, IS AS FOLLOWS :");
+  line(sim, "THE PROPER TRIM SEQUENCE, WHICH MUST BE COMPLETED BELOW 1200 FEET, IS AS FOLLOWS :");
   line(sim, "CETTE MANEUVRE CONSISTE EN:");
   newLine(sim);
   line(sim, "          1 RAISE LANDING GEAR");

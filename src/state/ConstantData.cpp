@@ -10,8 +10,12 @@ struct Item {
   float number;
 };
 
-constexpr Item L(std::string_view s) { return {s, 0}; }
-constexpr Item N(float n) { return {{}, n}; }
+constexpr Item L(std::string_view s) {
+  return {s, 0};
+}
+constexpr Item N(float n) {
+  return {{}, n};
+}
 
 constexpr std::array kItems = {
     // labelBlockA
@@ -21,8 +25,7 @@ constexpr std::array kItems = {
     L("ALTITUDE"), L("FEET"), L("CLOCK"),
     // stripeGeometryBlock: stripeStartCol, then stripeWidth
     N(37), N(35), N(32), N(30), N(27), N(25), N(22), N(20), N(17), N(15), N(12), N(10), N(7), N(5),
-    N(6), N(11), N(16), N(21), N(26), N(31), N(36), N(41), N(46), N(51), N(56), N(61), N(66),
-    N(71),
+    N(6), N(11), N(16), N(21), N(26), N(31), N(36), N(41), N(46), N(51), N(56), N(61), N(66), N(71),
     // labelBlockB
     L("FUEL"), L("LBS"), L("%"), L("VHF"), L("MHZ"), L("THRUST"), L("MAX"), L("IDLE"), L("REV"),
     L("PITCH"), L(" +"), L(" -"), L("DEG"), L("FLAPS"), L("UP"), L("DWN"), L("WHEELS"), L("UP"),

@@ -53,10 +53,7 @@ void FlightPilot::fly(int maxPasses) {
 
 std::string FlightPilot::nextKey() {
   // The flight phase runs on 3-second passes, the departure on 1.2.
-  if (sim_.fs.clockStep != 3) {
-    if (std::string key = takeoff_.nextKey(); !key.empty()) return key;
-    return keepOnCentreLine();
-  }
+  if (sim_.fs.clockStep != 3) return takeoff_.nextKey();
   ++flightPasses_;
   const FlightState& fs = sim_.fs;
   if (fs.is(Flag::approachMode)) {
@@ -64,19 +61,6 @@ std::string FlightPilot::nextKey() {
     return onFinal();
   }
   return enRoute();
-}
-
-// On the roll the heading drifts to one side; steer back toward the centre
-// line, as the player does by the aircraft marker.
-std::string FlightPilot::keepOnCentreLine() {
-  const FlightState& fs = sim_.fs;
-  const DepartureState& dep = sim_.dep;
-  if (!steerOnRunway_ || dep.airborne == 1 || dep.brakesReleased != 1 || fs.airspeed <= 50)
-    return {};
-  const float target = 75 - std::clamp(dep.lateralFt * 0.05f, -3.0f, 3.0f);
-  if (fs.heading > target + 0.5f) return press("4");
-  if (fs.heading < target - 0.5f) return press("6");
-  return {};
 }
 
 // Rudder toward the heading: 10 degrees a pass when far off, 1 when close,

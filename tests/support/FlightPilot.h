@@ -54,7 +54,6 @@ class FlightPilot {
   std::string enRoute();
   std::string onFinal();
   std::string steerTo(float heading);
-  std::string keepOnCentreLine();
   std::string press(const char* key) { return key; }
 
   Sim& sim_;
@@ -67,7 +66,6 @@ class FlightPilot {
   bool tuned_ = false;
   bool autoRadialAsked_ = false;
   bool flareSet_ = false;
-  bool steerOnRunway_ = true;
 };
 
 }  // namespace flightsim::testing

@@ -65,6 +65,14 @@ std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in
     return nullptr;
   }
   set_term(host->term_);
+  // Without cursor addressing the picture cannot be drawn at all.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    const char* term = std::getenv("TERM");
+    error = std::string("the terminal (TERM=") + (term ? term : "") + ") cannot place the cursor";
+    host->close(false);
+    return nullptr;
+  }
   cbreak();
   noecho();
   nonl();

@@ -151,6 +151,19 @@ TEST(RealTerminal, PictureIsCentredInALargerTerminal) {
   EXPECT_EQ(status(pane), "EXIT=143\n");
 }
 
+TEST(RealTerminal, TerminalTypesThatCannotShowThePictureGiveStatus1) {
+  TmuxPane pane(80, 24);
+  const std::string err = pane.file("err");
+  pane.start("for t in dumb no-such-terminal; do TERM=$t " + binary() + " 2>>" + err +
+             "; echo $? >> " + pane.file("codes") + "; done; echo done > " + pane.file("status") +
+             "; stty -a > " + pane.file("stty") + "; exec sleep 600");
+  EXPECT_EQ(status(pane), "done\n");
+  EXPECT_EQ(readFile(pane.file("codes")), "1\n1\n");
+  EXPECT_NE(readFile(err).find("TERM=dumb"), std::string::npos) << readFile(err);
+  expectTerminalRestored(pane);
+  expectSaneModes(readFile(pane.file("stty")));
+}
+
 TEST(RealTerminal, Vt52StreamGoesOutUnchangedAndABrokenPipeEndsTheRun) {
   TmuxPane pane(80, 24);
   const std::string out = pane.file("bytes");

@@ -12,7 +12,7 @@ endif
 
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build configure bench fuzz clean deps
+.PHONY: run test build configure bench measure fuzz clean deps
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -28,6 +28,10 @@ test: build
 
 bench: build
 	./$(BUILD)/flightsim_bench
+
+# The real program in a pseudo-terminal: first frame, bytes per pass, idle CPU.
+measure: build
+	./$(BUILD)/flightsim_measure ./$(BUILD)/flightsim 30
 
 # Short libFuzzer runs of the emulated console and of the whole game (clang).
 fuzz: deps

@@ -1,0 +1,150 @@
+// Measures the real program in a pseudo-terminal of 80x24: the time from
+// start to the first frame, the bytes sent to the terminal per steady pass
+// by the curses host beside the raw VT52 stream of the same passes, and the
+// CPU the program uses while it waits between passes at the default pace.
+//
+//   flightsim_measure PATH-TO-flightsim [SECONDS]
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+};
+
+Child start(const std::string& binary, const std::vector<std::string>& args) {
+  winsize ws{};
+  ws.ws_row = 24;
+  ws.ws_col = 80;
+  Child c;
+  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+  if (c.pid < 0) {
+    std::perror("forkpty");
+    std::exit(1);
+  }
+  if (c.pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  return c;
+}
+
+// Reads what the program sends for the given time; returns the bytes.
+std::string drain(const Child& c, double seconds) {
+  std::string out;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  char buf[65536];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{c.master, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    const ssize_t n = read(c.master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+// Seconds from start until the text appears in the output.
+double untilText(const Child& c, const std::string& text, std::string& seen) {
+  const auto t0 = Clock::now();
+  char buf[65536];
+  while (seen.find(text) == std::string::npos) {
+    pollfd p{c.master, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return -1;
+    const ssize_t n = read(c.master, buf, sizeof buf);
+    if (n <= 0) return -1;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// User plus system CPU seconds of a process so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::atol(f.c_str());
+    if (i == 15) stime = std::atol(f.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void stop(const Child& c) {
+  kill(c.pid, SIGTERM);
+  drain(c, 0.3);
+  waitpid(c.pid, nullptr, 0);
+  close(c.master);
+}
+
+// Bytes per steady pass (brakes set, no key) over the given time, after the
+// briefing; --pace 0.5 gives two passes a second.
+double bytesPerPass(const std::string& binary, const std::vector<std::string>& args,
+                    double seconds) {
+  Child c = start(binary, args);
+  std::string seen;
+  untilText(c, "THRUST", seen);  // the departure screen is up
+  drain(c, 2);                   // let the first full drawing pass
+  const std::string steady = drain(c, seconds);
+  stop(c);
+  return static_cast<double>(steady.size()) / (seconds / 0.5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PATH-TO-flightsim [SECONDS]\n", argv[0]);
+    return 2;
+  }
+  const std::string binary = argv[1];
+  const double seconds = argc > 2 ? std::atof(argv[2]) : 30;
+
+  {
+    Child c = start(binary, {"--seed", "1"});
+    std::string seen;
+    const double first = untilText(c, "CLEARED AS FILED", seen);
+    std::printf("time from start to the first frame: %.1f ms\n", first * 1000);
+    // The briefing lasts 10 s; then the departure screen waits between passes.
+    untilText(c, "THRUST", seen);
+    drain(c, 1);
+    const double cpu0 = cpuSeconds(c.pid);
+    const auto t0 = Clock::now();
+    drain(c, seconds);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = cpuSeconds(c.pid) - cpu0;
+    std::printf("CPU while waiting at the default pace: %.3f s in %.0f s = %.2f%% of one core\n",
+                cpu, wall, 100 * cpu / wall);
+    stop(c);
+  }
+  const double window = seconds < 10 ? seconds : 10;
+  const double curses = bytesPerPass(binary, {"--seed", "1"}, window);
+  const double raw = bytesPerPass(binary, {"--seed", "1", "--vt52"}, window);
+  std::printf("bytes per steady pass: curses host %.0f, raw VT52 stream %.0f\n", curses, raw);
+  return 0;
+}

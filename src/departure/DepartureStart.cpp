@@ -89,6 +89,8 @@ void departureStartUp(Sim& sim) {
 
 std::optional<Ending> departureStart(Sim& sim) {
   departureStartUp(sim);
+  // A signal during the briefing ends the run before the first pass.
+  if (const int status = sim.console.interruption()) return Ending::interrupted(status);
   // Keys typed while the briefing was showing must not act on the runway.
   sim.console.discardTypeAhead();
   return runDepartureLoop(sim);

@@ -112,12 +112,24 @@ TEST_F(StartUp, FirstPassShowsTheDepartureScreen) {
 }
 
 TEST_F(StartUp, TypeAheadIsDroppedAfterTheBriefingAndTheLoopRuns) {
-  fake.interruptWith = 130;
+  // The run is stopped at the first key read of the loop.
+  fake.keySource = [this] {
+    fake.interruptWith = 130;
+    return std::string();
+  };
   const auto ending = departureStart(sim);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(*ending, Ending::interrupted(130));
   EXPECT_EQ(fake.discards, 1);
   EXPECT_EQ(fake.reads, 1);
+}
+
+TEST_F(StartUp, SignalDuringTheBriefingEndsTheRunBeforeAnyPass) {
+  fake.interruptWith = 143;
+  const auto ending = departureStart(sim);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(*ending, Ending::interrupted(143));
+  EXPECT_EQ(fake.reads, 0);
 }
 
 }  // namespace

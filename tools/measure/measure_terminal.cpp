@@ -81,8 +81,12 @@ double untilText(const Child& c, const std::string& text, std::string& seen) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// User plus system CPU seconds of a process so far.
+// CPU seconds of a process so far: the scheduler's nanosecond count where
+// the kernel keeps one, else user plus system time in clock ticks.
 double cpuSeconds(pid_t pid) {
+  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  if (sched >> ns) return ns / 1e9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -118,6 +122,7 @@ double bytesPerPass(const std::string& binary, const std::vector<std::string>& a
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s PATH-TO-flightsim [SECONDS]\n", argv[0]);
     return 2;
@@ -138,7 +143,7 @@ int main(int argc, char** argv) {
     drain(c, seconds);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double cpu = cpuSeconds(c.pid) - cpu0;
-    std::printf("CPU while waiting at the default pace: %.3f s in %.0f s = %.2f%% of one core\n",
+    std::printf("CPU while waiting at the default pace: %.4f s in %.0f s = %.3f%% of one core\n",
                 cpu, wall, 100 * cpu / wall);
     stop(c);
   }

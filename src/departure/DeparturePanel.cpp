@@ -3,65 +3,38 @@
 #include <string>
 
 #include "console/Clock.h"
+#include "console/PanelParts.h"
 #include "console/Screen.h"
 
 namespace flightsim {
 namespace {
 
-// Labels and blank runs, as one string.
-struct Labels {
-  Sim& sim;
-  std::string text;
-  Labels& label(int i) {
-    text += sim.tables.panelLabels[i];
-    return *this;
-  }
-  Labels& pad(int n) {
-    text += sim.tables.spacePad[n];
-    return *this;
-  }
-};
-
-void labelLine(Sim& sim, int row, int column, const Labels& l) {
-  lineAt(sim, row, column, l.text);
-}
-
-// A lever or scale: reverse-video cells on rows first..last, then ">" at the
-// marker's row; the ">" ends with a line end unless it is a run.
-void drawScale(Sim& sim, int first, int last, int column, float markerRow, bool markerLine) {
-  for (int r = first; r <= last; ++r) {
-    runAt(sim, r, column, sim.proto.revOn);
-    line(sim, " ");
-  }
-  if (markerLine)
-    lineAt(sim, toIndex(markerRow), column, ">");
-  else
-    runAt(sim, toIndex(markerRow), column, ">");
+void labelLine(Sim& sim, int row, int column, const LabelRun& l) {
+  lineAt(sim, row, column, l.str());
 }
 
 }  // namespace
 
 void drawLeverBlockLabels(Sim& sim) {
-  labelLine(sim, 10, 59, Labels{sim, {}}.label(13).pad(3).label(16).pad(2).label(29));
-  labelLine(sim, 11, 61, Labels{sim, {}}.label(14).pad(6).label(14).pad(6).label(30));
-  labelLine(sim, 13, 61, Labels{sim, {}}.label(15).pad(5).label(15).pad(5).label(31));
+  labelLine(sim, 10, 59, LabelRun(sim).label(13).pad(3).label(16).pad(2).label(29));
+  labelLine(sim, 11, 61, LabelRun(sim).label(14).pad(6).label(14).pad(6).label(30));
+  labelLine(sim, 13, 61, LabelRun(sim).label(15).pad(5).label(15).pad(5).label(31));
 }
 
 void drawDeparturePanel(Sim& sim) {
-  labelLine(
-      sim, 0, 3,
-      Labels{sim, {}}.label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
+  labelLine(sim, 0, 3,
+            LabelRun(sim).label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
   drawLeverBlockLabels(sim);
   if (sim.dep.airborne == 1) return;
-  labelLine(sim, 1, 13, Labels{sim, {}}.label(6).pad(6).label(10).pad(6));
-  labelLine(sim, 1, 68, Labels{sim, {}}.label(28));
-  labelLine(sim, 2, 1, Labels{sim, {}}.label(1).pad(4).label(2).pad(21).pad(3).pad(13).label(23));
+  labelLine(sim, 1, 13, LabelRun(sim).label(6).pad(6).label(10).pad(6));
+  labelLine(sim, 1, 68, LabelRun(sim).label(28));
+  labelLine(sim, 2, 1, LabelRun(sim).label(1).pad(4).label(2).pad(21).pad(3).pad(13).label(23));
   labelLine(sim, 3, 22,
-            Labels{sim, {}}.label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26));
-  labelLine(sim, 4, 0, Labels{sim, {}}.label(3));
-  labelLine(sim, 5, 39, Labels{sim, {}}.label(22).pad(6).label(25).pad(5).label(27));
-  labelLine(sim, 6, 0, Labels{sim, {}}.label(4).pad(10).label(7).pad(3).label(12).pad(7));
-  labelLine(sim, 7, 13, Labels{sim, {}}.label(8));
+            LabelRun(sim).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26));
+  labelLine(sim, 4, 0, LabelRun(sim).label(3));
+  labelLine(sim, 5, 39, LabelRun(sim).label(22).pad(6).label(25).pad(5).label(27));
+  labelLine(sim, 6, 0, LabelRun(sim).label(4).pad(10).label(7).pad(3).label(12).pad(7));
+  labelLine(sim, 7, 13, LabelRun(sim).label(8));
   const std::string tick(1, boxHorizontal);
   for (int r = 1; r <= 7; ++r) lineAt(sim, r, 12, tick);
   for (int r = 1; r <= 3; ++r) lineAt(sim, r, 21, tick);

@@ -2,33 +2,11 @@
 
 #include <string>
 
+#include "console/PanelParts.h"
 #include "console/Screen.h"
 
 namespace flightsim {
 namespace {
-
-// Labels and blank pads joined into one run.
-class Labels {
- public:
-  explicit Labels(const Sim& sim) : sim_(sim) {}
-  Labels& label(int i) {
-    text_ += sim_.tables.panelLabels[i];
-    return *this;
-  }
-  Labels& pad(int n) {
-    text_ += sim_.tables.spacePad[n];
-    return *this;
-  }
-  Labels& text(std::string_view t) {
-    text_ += t;
-    return *this;
-  }
-  const std::string& str() const { return text_; }
-
- private:
-  const Sim& sim_;
-  std::string text_;
-};
 
 std::string boxEdge(char left, char right) {
   std::string s(1, left);
@@ -41,19 +19,6 @@ void boxSides(Sim& sim, int leftCol, int rightCol, int firstRow, int lastRow) {
   const std::string side(1, boxVertical);
   for (int col : {leftCol, rightCol})
     for (int r = firstRow; r <= lastRow; ++r) runAt(sim, r, col, side);
-}
-
-// Reverse-video cells on rows first..last of a column, then ">" at the
-// marker's row, as a line or as a run.
-void drawScale(Sim& sim, int first, int last, int column, float markerRow, bool markerLine) {
-  for (int r = first; r <= last; ++r) {
-    runAt(sim, r, column, sim.proto.revOn);
-    line(sim, " ");
-  }
-  if (markerLine)
-    lineAt(sim, toIndex(markerRow), column, ">");
-  else
-    runAt(sim, toIndex(markerRow), column, ">");
 }
 
 }  // namespace
@@ -79,19 +44,19 @@ void drawCrossPointer(Sim& sim) {
 
 void drawFlightPanel(Sim& sim) {
   FlightState& fs = sim.fs;
-  lineAt(sim, 0, 3, Labels(sim).label(0).pad(4).label(5).pad(3).label(9).pad(12).label(20).str());
-  lineAt(sim, 9, 54, Labels(sim).label(13).pad(3).label(16).str());
-  lineAt(sim, 10, 56, Labels(sim).label(14).pad(6).label(14).str());
-  lineAt(sim, 12, 56, Labels(sim).label(15).pad(5).label(15).str());
-  lineAt(sim, 1, 13, Labels(sim).label(6).pad(6).label(10).str());
-  lineAt(sim, 1, 68, Labels(sim).label(28).str());
-  lineAt(sim, 2, 1, Labels(sim).label(1).pad(4).label(2).text(blankRun(37)).label(23).str());
+  lineAt(sim, 0, 3, LabelRun(sim).label(0).pad(4).label(5).pad(3).label(9).pad(12).label(20).str());
+  lineAt(sim, 9, 54, LabelRun(sim).label(13).pad(3).label(16).str());
+  lineAt(sim, 10, 56, LabelRun(sim).label(14).pad(6).label(14).str());
+  lineAt(sim, 12, 56, LabelRun(sim).label(15).pad(5).label(15).str());
+  lineAt(sim, 1, 13, LabelRun(sim).label(6).pad(6).label(10).str());
+  lineAt(sim, 1, 68, LabelRun(sim).label(28).str());
+  lineAt(sim, 2, 1, LabelRun(sim).label(1).pad(4).label(2).text(blankRun(37)).label(23).str());
   lineAt(sim, 3, 22,
-         Labels(sim).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26).str());
-  lineAt(sim, 4, 0, Labels(sim).label(3).str());
-  lineAt(sim, 5, 39, Labels(sim).label(22).pad(6).label(25).pad(5).label(27).str());
-  lineAt(sim, 6, 0, Labels(sim).label(4).pad(10).label(7).pad(3).label(12).str());
-  lineAt(sim, 7, 13, Labels(sim).label(8).str());
+         LabelRun(sim).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26).str());
+  lineAt(sim, 4, 0, LabelRun(sim).label(3).str());
+  lineAt(sim, 5, 39, LabelRun(sim).label(22).pad(6).label(25).pad(5).label(27).str());
+  lineAt(sim, 6, 0, LabelRun(sim).label(4).pad(10).label(7).pad(3).label(12).str());
+  lineAt(sim, 7, 13, LabelRun(sim).label(8).str());
   lineAt(sim, 3, 68, "VLF OMEGA");
   lineAt(sim, 4, 65, "LAT");
   lineAt(sim, 5, 64, "LONG");
@@ -127,7 +92,7 @@ void drawFlightPanel(Sim& sim) {
   runAt(sim, 10, 6, sim.proto.revOn);
   line(sim, blankRun(5));
   line(sim, sim.proto.revOff);
-  lineAt(sim, 9, 4, Labels(sim).text("RADAR ALT").pad(6).text("STALL").str());
+  lineAt(sim, 9, 4, LabelRun(sim).text("RADAR ALT").pad(6).text("STALL").str());
   lineAt(sim, 10, 18, ">     <");
 }
 

@@ -5,6 +5,7 @@
 #include "program/Program.h"
 #include "support/FakeConsole.h"
 #include "support/FlightPilot.h"
+#include "support/Golden.h"
 
 namespace flightsim {
 namespace {
@@ -70,6 +71,23 @@ TEST(Endings, EachMistakeEndsInItsReport) {
       EXPECT_TRUE(shown) << c.what << ": no line \"" << c.firstLine << "\"";
     }
   }
+}
+
+// A flight flown into the ground en route: the report keeps the upper panel
+// with the readings of the crash.
+TEST(Endings, CrashEnRouteKeepsThePanelReadings) {
+  testing::FakeConsole con;
+  con.captureBytes = false;
+  SeededRandom rnd(4);
+  Sim sim(con, rnd);
+  testing::FlightPlan plan;
+  plan.diveEnRoute = true;
+  testing::FlightPilot pilot(sim, con, plan);
+  pilot.fly();
+  EXPECT_EQ(runProgram(sim), Ending::outcome(1));
+  testing::expectGolden(con.screen, "flight_code1_flown");
+  // Keys typed ahead were dropped after the briefing and at the hand-over.
+  EXPECT_EQ(con.discards, 2);
 }
 
 }  // namespace

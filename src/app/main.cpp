@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <random>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::string_view version = "flightsim 1.0.0";
+constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION;
 
 constexpr std::string_view usage =
     "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52]\n"
@@ -159,7 +160,14 @@ int main(int argc, char** argv) {
     return statusNoTerminal;
   }
   auto sim = std::make_unique<flightsim::Sim>(*host, random);
-  const flightsim::Ending ending = flightsim::runProgram(*sim);
-  host->close(ending.kind != flightsim::Ending::Kind::interrupted);
-  return ending.exitStatus();
+  try {
+    const flightsim::Ending ending = flightsim::runProgram(*sim);
+    host->close(ending.kind != flightsim::Ending::Kind::interrupted);
+    return ending.exitStatus();
+  } catch (const std::exception& e) {
+    // Out of memory and the like: the terminal is restored all the same.
+    host->close(false);
+    std::fprintf(stderr, "flightsim: %s\n", e.what());
+    return 1;
+  }
 }

@@ -15,4 +15,19 @@ void drawScale(Sim& sim, int first, int last, int column, float markerRow, bool 
     runAt(sim, toIndex(markerRow), column, ">");
 }
 
+void printInstrumentFields(Sim& sim) {
+  const FlightState& fs = sim.fs;
+  printField(sim, 1, 0, "######", fs.fuelLbs);
+  printField(sim, 1, 7, "###", fs.fuelPct);
+  printField(sim, 1, 39, "###", fs.heading);
+  printField(sim, 4, 39, "###", fs.airspeed);
+  printField(sim, 4, 46, "######", fs.vertSpeed);
+  printField(sim, 4, 55, "##,###", fs.altitude);
+  printField(sim, 5, 0, "###", fs.vhfFreq);
+}
+
+void loadPanelLabels(Sim& sim, int count) {
+  for (int i = 0; i < count; ++i) sim.tables.panelLabels[i] = std::string(sim.data.readLabel());
+}
+
 }  // namespace flightsim

@@ -36,4 +36,11 @@ class LabelRun {
 // end when markerLine is set.
 void drawScale(Sim& sim, int first, int last, int column, float markerRow, bool markerLine);
 
+// The seven values both panels show in the same places: fuel in pounds and
+// percent, heading, airspeed, vertical speed, altitude and the VHF window.
+void printInstrumentFields(Sim& sim);
+
+// Reads the next count labels of the data source into PanelLabels 0 on.
+void loadPanelLabels(Sim& sim, int count);
+
 }  // namespace flightsim

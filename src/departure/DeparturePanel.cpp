@@ -61,13 +61,7 @@ void refreshDeparturePanel(Sim& sim) {
   FlightState& fs = sim.fs;
   DepartureState& dep = sim.dep;
   advanceClock(sim);
-  printField(sim, 1, 0, "######", fs.fuelLbs);
-  printField(sim, 1, 7, "###", fs.fuelPct);
-  printField(sim, 1, 39, "###", fs.heading);
-  printField(sim, 4, 39, "###", fs.airspeed);
-  printField(sim, 4, 46, "######", fs.vertSpeed);
-  printField(sim, 4, 55, "##,###", fs.altitude);
-  printField(sim, 5, 0, "###", fs.vhfFreq);
+  printInstrumentFields(sim);
   drawScale(sim, 1, 7, 11, fs.thrustLever, false);
   drawScale(sim, 1, 3, 20, fs.pitchRow, true);
   printField(sim, 5, 20, "+###", fs.pitch);

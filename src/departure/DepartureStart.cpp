@@ -1,15 +1,12 @@
 #include "departure/DepartureStart.h"
 
+#include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "departure/DepartureLoop.h"
 #include "departure/DeparturePanel.h"
 
 namespace flightsim {
 namespace {
-
-void loadLabels(Sim& sim, int count) {
-  for (int i = 0; i < count; ++i) sim.tables.panelLabels[i] = std::string(sim.data.readLabel());
-}
 
 void setDepartureStartValues(Sim& sim) {
   FlightState& fs = sim.fs;
@@ -62,7 +59,7 @@ void departureStartUp(Sim& sim) {
   sim.data.rewind();
   initConsole(sim);
   run(sim, sim.proto.clearScreen);
-  loadLabels(sim, 29);
+  loadPanelLabels(sim, 29);
   for (auto& v : sim.tables.stripeStartCol) v = sim.data.readNumber();
   for (auto& v : sim.tables.stripeWidth) v = sim.data.readNumber();
   for (int k = 0; k < 14; ++k) {
@@ -71,7 +68,7 @@ void departureStartUp(Sim& sim) {
   }
   sim.dep.markerColPrev = 40;
   sim.dep.driftSign = sim.random.randomLast() < 0.5f ? -1.0f : 1.0f;
-  loadLabels(sim, 32);
+  loadPanelLabels(sim, 32);
   fillSpacePad(sim);
   sim.dep.brakesReleased = 0;
   sim.dep.flapsLowered = 0;

@@ -106,13 +106,7 @@ void refreshFlightPanel(Sim& sim) {
   runAt(sim, 7, toIndex(fs.rudderCol), needle);
   line(sim, sim.proto.revOff);
 
-  printField(sim, 1, 0, "######", fs.fuelLbs);
-  printField(sim, 1, 7, "###", fs.fuelPct);
-  printField(sim, 1, 39, "###", fs.heading);
-  printField(sim, 4, 39, "###", fs.airspeed);
-  printField(sim, 4, 46, "######", fs.vertSpeed);
-  printField(sim, 4, 55, "##,###", fs.altitude);
-  printField(sim, 5, 0, "###", fs.vhfFreq);
+  printInstrumentFields(sim);
   const bool approach = fs.is(Flag::approachMode);
   if (approach) printField(sim, 10, 6, "#####", fs.altitude);
 

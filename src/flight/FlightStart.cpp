@@ -1,5 +1,6 @@
 #include "flight/FlightStart.h"
 
+#include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
@@ -83,7 +84,7 @@ void flightStartUp(Sim& sim) {
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);
-  for (int i = 0; i < 29; ++i) sim.tables.panelLabels[i] = std::string(sim.data.readLabel());
+  loadPanelLabels(sim, 29);
   fillSpacePad(sim);
   sim.fs.flags.fill(0);
   setInitialFlightCondition(sim);

@@ -81,6 +81,56 @@ TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
   expectSaneModes(readFile(pane.file("stty")));
 }
 
+// A paced run through the takeoff to the flight panel, then a frequency
+// typed at the prompt. Seed 22 drifts little enough on the roll that the
+// takeoff needs no steering.
+TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
+  TmuxPane pane(80, 24);
+  pane.start(wrapped(pane, "--pace 0.2 --seed 22"));
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
+  pane.type("lbf");  // flaps, brakes, full thrust: one key a pass
+  ASSERT_TRUE(waitFor([&] { return airspeed(pane) >= 150; }, std::chrono::seconds(60)))
+      << pane.text();
+  pane.type("8");  // rotate
+  // After the lift-off the horizon lies on row 22, and the lever block comes
+  // back with the first climb-out pass; the trim keys act from the next one.
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(22, 0, 10) == std::string(10, '_') && pane.at(10, 59, 5) == "FLAPS";
+  })) << pane.text();
+  pane.type("w");
+  ASSERT_TRUE(waitFor([&] { return pane.at(11, 67, 1) == ">"; })) << pane.text();
+  pane.type("ls");
+  // The flight panel: "TRUST", the VOR box, the receiver out.
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 11, 5) == "TRUST" && pane.at(13, 39, 4) == "OUT "; },
+                      std::chrono::seconds(60)))
+      << pane.text();
+
+  pane.type("v");
+  ASSERT_TRUE(waitFor([&] { return pane.at(14, 55, 9) == "VOR FREQ "; })) << pane.text();
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+  const std::string clock = pane.at(0, 67, 6);
+  pane.type("115.8");
+  pane.press("BSpace");
+  pane.type("9");
+  ASSERT_TRUE(waitFor([&] { return pane.at(14, 55, 14) == "VOR FREQ 115.9"; })) << pane.text();
+  EXPECT_EQ(pane.at(0, 67, 6), clock);  // the clock stands still while typing
+  pane.press("Enter");
+  // The prompt is gone, the station found: 82 miles out on the 236 radial.
+  ASSERT_TRUE(waitFor([&] { return pane.at(13, 39, 4) == "FROM" || pane.at(13, 39, 4) == " TO "; }))
+      << pane.text();
+  EXPECT_EQ(pane.at(11, 38, 5), "115.9");
+  EXPECT_EQ(pane.at(14, 55, 16), std::string(16, ' '));
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
+  EXPECT_NE(pane.at(0, 67, 6), clock);
+  const float dme = std::stof(pane.at(22, 38, 5));
+  EXPECT_GT(dme, 75);
+  EXPECT_LT(dme, 90);
+
+  pane.press("C-c");
+  EXPECT_EQ(status(pane), "EXIT=130\n");
+  expectTerminalRestored(pane);
+}
+
 TEST(RealTerminal, TakeoffReportStaysReadableAfterTheRun) {
   TmuxPane pane(80, 24);
   pane.start(wrapped(pane, "--pace 0.05 --seed 3"));

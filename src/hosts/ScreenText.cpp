@@ -3,48 +3,9 @@
 #include <cstdint>
 
 #include "console/Protocol.h"
+#include "terminal/CellText.h"
 
 namespace flightsim {
-namespace {
-
-void appendGlyph(std::string& out, std::uint8_t ch, bool utf8) {
-  const char* line = nullptr;
-  char ascii = '+';
-  switch (ch) {
-    case static_cast<std::uint8_t>(boxHorizontal):
-      line = "\u2500";
-      ascii = '-';
-      break;
-    case static_cast<std::uint8_t>(boxVertical):
-      line = "\u2502";
-      ascii = '|';
-      break;
-    case static_cast<std::uint8_t>(boxTopLeft):
-      line = "\u250c";
-      break;
-    case static_cast<std::uint8_t>(boxTopRight):
-      line = "\u2510";
-      break;
-    case static_cast<std::uint8_t>(boxBottomLeft):
-      line = "\u2514";
-      break;
-    case static_cast<std::uint8_t>(boxBottomRight):
-      line = "\u2518";
-      break;
-    case static_cast<std::uint8_t>(boxCross):
-      line = "\u253c";
-      break;
-    default:
-      out += ch < 128 ? static_cast<char>(ch) : '?';
-      return;
-  }
-  if (utf8)
-    out += line;
-  else
-    out += ascii;
-}
-
-}  // namespace
 
 std::string plainText(const ScreenModel& screen, bool utf8) {
   int last = ScreenModel::rows - 1;
@@ -53,7 +14,7 @@ std::string plainText(const ScreenModel& screen, bool utf8) {
   for (int r = 0; r <= last; ++r) {
     int end = ScreenModel::columns;
     while (end > 0 && screen.cell(r, end - 1).ch == ' ') --end;
-    for (int c = 0; c < end; ++c) appendGlyph(out, screen.cell(r, c).ch, utf8);
+    for (int c = 0; c < end; ++c) appendCellText(out, screen.cell(r, c).ch, utf8);
     out += '\n';
   }
   return out;

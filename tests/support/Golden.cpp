@@ -6,32 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "terminal/CellText.h"
+
 namespace flightsim::testing {
-namespace {
-
-std::string glyph(std::uint8_t b) {
-  switch (b) {
-    case 196: return "\u2500";
-    case 179: return "\u2502";
-    case 218: return "\u250c";
-    case 191: return "\u2510";
-    case 192: return "\u2514";
-    case 217: return "\u2518";
-    case 197: return "\u253c";
-    default:
-      if (b >= 32 && b < 127) return std::string(1, static_cast<char>(b));
-      return "?";
-  }
-}
-
-}  // namespace
-
 std::string screenDump(const ScreenModel& screen) {
   std::string out;
   for (int r = 0; r < ScreenModel::rows; ++r) {
     int last = ScreenModel::columns - 1;
     while (last >= 0 && screen.cell(r, last).ch == ' ') --last;
-    for (int c = 0; c <= last; ++c) out += glyph(screen.cell(r, c).ch);
+    for (int c = 0; c <= last; ++c) appendCellText(out, screen.cell(r, c).ch, true);
     out += '\n';
   }
   out += "--\n";

@@ -1,13 +1,19 @@
 # The two set-up commands: `make run` builds and starts the game, `make test`
-# builds and runs every test. SANITIZE=1 builds with ASan and UBSan.
+# builds and runs every test (warnings as errors). SANITIZE=1 builds with ASan
+# and UBSan; TYPE=Release (or Debug, RelWithDebInfo) picks the build type, in
+# a build directory of its own.
 BUILD ?= build
 SANITIZE ?= 0
+TYPE ?=
 JOBS ?= $(shell nproc)
 ARGS ?=
 
 ifeq ($(SANITIZE),1)
   BUILD := $(BUILD)-sanitize
   CMAKE_FLAGS += -DFLIGHTSIM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else ifneq ($(TYPE),)
+  BUILD := $(BUILD)-$(shell echo $(TYPE) | tr A-Z a-z)
+  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(TYPE)
 endif
 
 FUZZ_SECONDS ?= 20
@@ -18,11 +24,15 @@ configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(TARGETS)
 
+# A player's build: only the game, and never stopped by a warning.
+run: CMAKE_FLAGS += -DFLIGHTSIM_WERROR=OFF
+run: TARGETS = --target flightsim
 run: build
 	./$(BUILD)/flightsim $(ARGS)
 
+test: CMAKE_FLAGS += -DFLIGHTSIM_WERROR=ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -35,7 +45,7 @@ measure: build
 
 # Short libFuzzer runs of the emulated console and of the whole game (clang).
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF
+	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF -DFLIGHTSIM_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game
 	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game
 	./build-fuzz/fuzz_screen -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-screen
@@ -45,4 +55,4 @@ deps:
 	@bash tools/install-deps.sh
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-*

@@ -42,6 +42,16 @@ struct RunwayView : ::testing::Test {
   }
 };
 
+// Six stripe marks with gap blanks between them.
+std::string stripes(int gap) {
+  std::string s = "_";
+  for (int i = 0; i < 5; ++i) {
+    s.append(static_cast<std::size_t>(gap), ' ');
+    s.push_back('_');
+  }
+  return s;
+}
+
 TEST_F(RunwayView, StripeGeometry) {
   struct Case {
     float pos;
@@ -50,15 +60,9 @@ TEST_F(RunwayView, StripeGeometry) {
   };
   const Case cases[] = {
       {0, 10, 37, "______"},
-      {1250, 16, 22,
-       "_" + std::string(6, ' ') + "_" + std::string(6, ' ') + "_" + std::string(6, ' ') + "_" +
-           std::string(6, ' ') + "_" + std::string(6, ' ') + "_"},
-      {2499, 22, 7,
-       "_" + std::string(12, ' ') + "_" + std::string(12, ' ') + "_" + std::string(12, ' ') + "_" +
-           std::string(12, ' ') + "_" + std::string(12, ' ') + "_"},
-      {2500, 23, 5,
-       "_" + std::string(13, ' ') + "_" + std::string(13, ' ') + "_" + std::string(13, ' ') + "_" +
-           std::string(13, ' ') + "_" + std::string(13, ' ') + "_"},
+      {1250, 16, 22, stripes(6)},
+      {2499, 22, 7, stripes(12)},
+      {2500, 23, 5, stripes(13)},
   };
   for (const Case& c : cases) {
     sim.dep.runwaySegment = 2;

@@ -155,7 +155,7 @@ std::string FlightPilot::onFinal() {
                                      -0.3f * stepFeet, 0.3f * stepFeet);
   const float crab = std::asin(wantCross / stepFeet) * degPerRad;
   const float headingError = wrap180(std::round(fs.finalCourse + crab) - fs.heading);
-  std::string lateral;
+  const char* lateral = nullptr;
   if (headingError >= 1) lateral = "6";
   if (headingError <= -1) lateral = "4";
 
@@ -178,14 +178,13 @@ std::string FlightPilot::onFinal() {
   // Shallow just above the flare, so that it begins close to its height.
   const bool nearFlare = plan_.flare && fs.altitude < plan_.flareAtFeet + 80;
   if (nearFlare) bestPitch = std::max(bestPitch, -1.0f);
-  std::string vertical;
+  const char* vertical = nullptr;
   if (bestPitch < fs.pitch) vertical = "8";
   if (bestPitch > fs.pitch) vertical = "2";
 
   // Share the one key of the pass between the two axes.
-  if (!lateral.empty() && (vertical.empty() || flightPasses_ % 2 == 0))
-    return press(lateral.c_str());
-  return vertical;
+  if (lateral && (!vertical || flightPasses_ % 2 == 0)) return press(lateral);
+  return vertical ? press(vertical) : std::string{};
 }
 
 }  // namespace flightsim::testing

@@ -25,7 +25,7 @@ constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION;
 
 constexpr std::string_view usage =
     "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52]\n"
-    "       flightsim --help | --version\n"
+    "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
     "                  (default: a fresh one each run); the same seed and the\n"
@@ -35,7 +35,7 @@ constexpr std::string_view usage =
     "  --vt52          send the console's byte stream unchanged to standard\n"
     "                  output, for a VT52-style terminal; keys come from the\n"
     "                  terminal\n"
-    "  --help          show this text\n"
+    "  -h, --help      show this text\n"
     "  --version       show the version\n";
 
 constexpr int statusNoTerminal = 1;
@@ -103,7 +103,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.pace = *pace;
     } else if (name == "--vt52") {
       o.vt52 = true;
-    } else if (name == "--help") {
+    } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {
       o.version = true;

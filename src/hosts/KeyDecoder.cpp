@@ -60,20 +60,43 @@ KeyEvent keypadKey(std::uint8_t final) {
 void KeyDecoder::reset() {
   state_ = State::ground;
   parameters_ = false;
+  tail_ = false;
+  afterEscape_ = false;
   length_ = 0;
   continuation_ = 0;
 }
 
 KeyEvent KeyDecoder::expire() {
-  const bool loneEscape = state_ == State::escape;
+  switch (state_) {
+    case State::escape:
+      reset();
+      afterEscape_ = true;
+      return {KeyEvent::Kind::escape, static_cast<char>(esc)};
+    case State::csi:
+    case State::ss3:
+    case State::vt52Keypad:
+    case State::linuxFunction:
+      // Whatever still comes of it is dropped with it.
+      tail_ = true;
+      return {};
+    case State::ground:
+    case State::utf8:
+      break;
+  }
   reset();
-  if (loneEscape) return {KeyEvent::Kind::escape, static_cast<char>(esc)};
   return {};
 }
 
 DecodedKeys KeyDecoder::ground(std::uint8_t b) {
   DecodedKeys out;
-  if (b == esc) {
+  const bool afterEscape = afterEscape_;
+  afterEscape_ = false;
+  if (afterEscape && (b == '[' || b == 'O')) {
+    // An arrow split by lag: its ESC came alone, this is the rest.
+    state_ = b == '[' ? State::csi : State::ss3;
+    tail_ = true;
+    length_ = 2;
+  } else if (b == esc) {
     state_ = State::escape;
     length_ = 1;
   } else if (b >= 32 && b < 127) {
@@ -93,9 +116,11 @@ DecodedKeys KeyDecoder::ground(std::uint8_t b) {
 
 KeyEvent KeyDecoder::finish(std::uint8_t final) {
   const State was = state_;
-  const bool plain = !parameters_;
+  // Modified keys (ESC [ 1 ; 5 A) and the like, and the rest of a sequence
+  // that timed out, are dropped whole.
+  const bool drop = parameters_ || tail_;
   reset();
-  if (!plain) return {};  // modified keys (ESC [ 1 ; 5 A) and the like
+  if (drop) return {};
   switch (was) {
     case State::csi:
       return cursorKey(final);
@@ -150,10 +175,12 @@ DecodedKeys KeyDecoder::sequenceByte(std::uint8_t b) {
         out = ground(b);
       }
       return out;
-    case State::vt52Keypad:
+    case State::vt52Keypad: {
+      const bool drop = tail_;
       reset();
-      out.add(keypadKey(b));
+      if (!drop) out.add(keypadKey(b));
       return out;
+    }
     case State::linuxFunction:
       reset();
       return out;

@@ -25,16 +25,20 @@ struct DecodedKeys {
 
 // Turns the bytes typed at a terminal into keys. Escape sequences (ANSI, SS3,
 // VT52) and multi-byte characters come out as one key or none, never as
-// several one-character keys.
+// several one-character keys, also when a slow link delivers their bytes
+// apart.
 class KeyDecoder {
  public:
   DecodedKeys feed(std::uint8_t byte);
 
-  // Inside an escape sequence or a multi-byte character.
-  bool pending() const { return state_ != State::ground; }
+  // Inside an escape sequence or a multi-byte character, waiting for the
+  // rest in time.
+  bool pending() const { return state_ != State::ground && !tail_; }
 
-  // No further byte came in time: a lone ESC is the Escape key, anything
-  // else begun is dropped.
+  // The rest did not come in time. A lone ESC is the Escape key; if a "["
+  // or "O" comes right after it, that begins the rest of a sequence, which
+  // is dropped whole. A sequence cut short is dropped, and so is its rest
+  // when it comes. A multi-byte character is dropped.
   KeyEvent expire();
 
   void reset();
@@ -47,7 +51,9 @@ class KeyDecoder {
   KeyEvent finish(std::uint8_t final);
 
   State state_ = State::ground;
-  bool parameters_ = false;  // the sequence carries parameters or intermediates
+  bool parameters_ = false;   // the sequence carries parameters or intermediates
+  bool tail_ = false;         // the rest of a sequence that timed out: dropped
+  bool afterEscape_ = false;  // the last key was a lone ESC that timed out
   int length_ = 0;
   int continuation_ = 0;
 };

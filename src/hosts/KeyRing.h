@@ -6,7 +6,7 @@
 namespace flightsim {
 
 // A fixed queue of keys typed ahead. When full, further keys are dropped: a
-// held-down key must not build a backlog that plays on for many passes.
+// flood of keys must not build a backlog that plays on for many passes.
 template <typename T, std::size_t N>
 class KeyRing {
  public:
@@ -18,6 +18,9 @@ class KeyRing {
     items_[(head_ + count_) % N] = v;
     ++count_;
   }
+  // The oldest and the newest item; only while not empty.
+  T& front() { return items_[head_]; }
+  T& back() { return items_[(head_ + count_ - 1) % N]; }
   T pop() {
     T v = items_[head_];
     head_ = (head_ + 1) % N;

@@ -37,6 +37,24 @@ int timeoutMs(TerminalHost::Clock::time_point until) {
   return static_cast<int>(std::min<long long>(ms, 60'000));
 }
 
+// What a key is to a typed answer; 0 when nothing (an arrow is no digit).
+char answerByte(KeyEvent key) {
+  switch (key.kind) {
+    case KeyEvent::Kind::character:
+      return key.ch;
+    case KeyEvent::Kind::enter:
+      return LineInput::enter;
+    case KeyEvent::Kind::backspace:
+      return LineInput::backspace;
+    case KeyEvent::Kind::escape:
+      return LineInput::escape;
+    case KeyEvent::Kind::arrow:
+    case KeyEvent::Kind::none:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(int keyFd, double pace)
@@ -68,8 +86,9 @@ std::string TerminalHost::readKey() {
     waitOnce(deadline, Feed::keys);
   } while (!stopped() && Clock::now() < deadline);
   lastPass_ = Clock::now();
-  if (stopped() || keys_.empty()) return {};
-  return std::string(1, keys_.pop());
+  if (stopped()) return {};
+  const std::optional<KeyEvent> key = input_.takeGameKey();
+  return key ? std::string(1, key->ch) : std::string();
 }
 
 void TerminalHost::pause(int count) {
@@ -85,32 +104,32 @@ void TerminalHost::pause(int count) {
 std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxChars) {
   if (stopped()) return std::nullopt;
   write(prompt);
-  LineInput input(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
-  // Keys typed after the command key belong to the answer.
-  lineKeys_.clear();
-  while (!keys_.empty()) lineKeys_.push(keys_.pop());
+  LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
+  // Keys typed after the command key, in the same pass, belong to the
+  // answer; those after its Enter stay for the passes that follow.
   std::string echo;
   for (;;) {
-    while (!lineKeys_.empty()) {
+    while (const std::optional<KeyEvent> key = input_.takeAnswerKey()) {
+      const char c = answerByte(*key);
+      if (c == 0) continue;
       echo.clear();
-      const LineInput::Status status = input.feed(lineKeys_.pop(), echo);
+      const LineInput::Status status = line.feed(c, echo);
       write(echo);
       if (status != LineInput::Status::editing) {
         lastPass_ = Clock::now();
-        if (status == LineInput::Status::done) return input.value();
+        if (status == LineInput::Status::done) return line.value();
         return std::nullopt;
       }
     }
     show();
     if (stopped()) return std::nullopt;
-    waitOnce(Clock::time_point::max(), Feed::line);
+    waitOnce(Clock::time_point::max(), Feed::keys);
     if (stopped()) return std::nullopt;
   }
 }
 
 void TerminalHost::discardTypeAhead() {
-  keys_.clear();
-  decoder_.reset();
+  input_.discard();
   if (keyFd_ < 0 || stopped()) return;
   if (::isatty(keyFd_)) ::tcflush(keyFd_, TCIFLUSH);
   // Whatever is still readable now goes too (bounded: a flood cannot hold
@@ -120,12 +139,11 @@ void TerminalHost::discardTypeAhead() {
     if (::poll(&p, 1, 0) <= 0) break;
     readInput(Feed::drop);
   }
-  decoder_.reset();
+  input_.discard();
 }
 
 void TerminalHost::waitOnce(Clock::time_point deadline, Feed feed) {
-  Clock::time_point until = deadline;
-  if (decoder_.pending()) until = std::min(until, lastByte_ + escapeWait);
+  const Clock::time_point until = std::min(deadline, input_.expiry());
   pollfd fds[2] = {{keyFd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   const int n = ::poll(fds, 2, timeoutMs(until));
   if (n < 0 && errno != EINTR) stop(statusHangup);
@@ -138,8 +156,7 @@ void TerminalHost::waitOnce(Clock::time_point deadline, Feed feed) {
   } else if (n < 0) {
     takeSignals();
   }
-  if (decoder_.pending() && Clock::now() - lastByte_ >= escapeWait)
-    deliver(decoder_.expire(), feed);
+  input_.expire(Clock::now(), feed == Feed::keys);
 }
 
 void TerminalHost::takeSignals() {
@@ -184,7 +201,7 @@ void TerminalHost::handleSignal(int sig) {
 }
 
 void TerminalHost::readInput(Feed feed) {
-  unsigned char buf[256];
+  std::uint8_t buf[256];
   const ssize_t n = ::read(keyFd_, buf, sizeof buf);
   if (n == 0) {
     stop(statusHangup);  // end of input: nobody is there to fly
@@ -194,32 +211,7 @@ void TerminalHost::readInput(Feed feed) {
     if (errno != EINTR && errno != EAGAIN) stop(statusHangup);
     return;
   }
-  lastByte_ = Clock::now();
-  for (ssize_t i = 0; i < n; ++i) {
-    const DecodedKeys keys = decoder_.feed(buf[i]);
-    for (int k = 0; k < keys.count; ++k) deliver(keys.keys[k], feed);
-  }
-}
-
-void TerminalHost::deliver(KeyEvent key, Feed feed) {
-  using Kind = KeyEvent::Kind;
-  switch (feed) {
-    case Feed::keys:
-      if (key.kind == Kind::character || key.kind == Kind::arrow) keys_.push(key.ch);
-      break;
-    case Feed::line:
-      if (key.kind == Kind::character)
-        lineKeys_.push(key.ch);
-      else if (key.kind == Kind::enter)
-        lineKeys_.push(LineInput::enter);
-      else if (key.kind == Kind::backspace)
-        lineKeys_.push(LineInput::backspace);
-      else if (key.kind == Kind::escape)
-        lineKeys_.push(LineInput::escape);
-      break;
-    case Feed::drop:
-      break;
-  }
+  input_.feed(buf, static_cast<std::size_t>(n), Clock::now(), feed == Feed::keys);
 }
 
 }  // namespace flightsim

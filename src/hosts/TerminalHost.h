@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "hosts/KeyDecoder.h"
-#include "hosts/KeyRing.h"
+#include "hosts/KeyInput.h"
 #include "hosts/SignalWatch.h"
 #include "terminal/ScreenModel.h"
 
@@ -38,11 +37,9 @@ class TerminalHost : public Console {
   // stays readable. Further calls do nothing.
   virtual void close(bool afterReport) = 0;
 
-  // How long a lone ESC waits for the rest of a sequence.
-  static constexpr std::chrono::milliseconds escapeWait{50};
-
  protected:
-  enum class Feed { keys, line, drop };
+  // What becomes of the keys typed meanwhile: kept in order, or dropped.
+  enum class Feed { keys, drop };
 
   // One terminal update; waits (through waitOnce) while it cannot be shown.
   virtual void present() = 0;
@@ -72,16 +69,12 @@ class TerminalHost : public Console {
   void show();
   void handleSignal(int sig);
   void readInput(Feed feed);
-  void deliver(KeyEvent key, Feed feed);
 
   int keyFd_;
   Clock::duration pace_;
   bool paced_;
   Clock::time_point lastPass_;
-  Clock::time_point lastByte_{};
-  KeyDecoder decoder_;
-  KeyRing<char, 32> keys_;
-  KeyRing<char, 64> lineKeys_;
+  KeyInput input_;
   bool presenting_ = false;
   bool ignoreContinue_ = false;
   int interruption_ = 0;

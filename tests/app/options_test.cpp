@@ -31,6 +31,7 @@ TEST(Options, BadOptionsGiveUsageOnStderrAndStatus2) {
       "--bogus",    "--seed",     "--seed abc",  "--seed -1",  "--seed 18446744073709551616",
       "--seed 12x", "--pace",     "--pace -0.5", "--pace nan", "--pace inf",
       "--pace 1e3", "--pace 0,5", "--pace ''",   "--vt52=1",   "extra",
+      "-x",         "-help",      "-h=1",
   };
   for (const char* args : cases) {
     const Outcome o = runDetached(args);
@@ -41,11 +42,13 @@ TEST(Options, BadOptionsGiveUsageOnStderrAndStatus2) {
 }
 
 TEST(Options, HelpAndVersionPrintToStdout) {
-  const Outcome help = runDetached("--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: flightsim"), std::string::npos);
-  EXPECT_NE(help.out.find("--pace SECONDS"), std::string::npos);
-  EXPECT_EQ(help.err, "");
+  for (const char* args : {"--help", "-h", "--seed 3 -h"}) {
+    const Outcome help = runDetached(args);
+    EXPECT_EQ(help.status, 0) << args;
+    EXPECT_NE(help.out.find("Usage: flightsim"), std::string::npos) << args;
+    EXPECT_NE(help.out.find("--pace SECONDS"), std::string::npos) << args;
+    EXPECT_EQ(help.err, "") << args;
+  }
   const Outcome version = runDetached("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("flightsim ", 0), 0u) << version.out;

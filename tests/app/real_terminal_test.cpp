@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/TmuxPane.h"
 
@@ -31,6 +33,27 @@ std::string status(TmuxPane& pane) {
 
 int airspeed(TmuxPane& pane) {
   return std::atoi(pane.at(4, 38, 4).c_str());
+}
+
+// Waits until the clock readout has moved on by a few passes.
+bool passesGoBy(TmuxPane& pane, int passes) {
+  std::string last = pane.at(0, 67, 6);
+  int seen = 0;
+  return waitFor([&] {
+    const std::string now = pane.at(0, 67, 6);
+    if (now != last) ++seen;
+    last = now;
+    return seen >= passes;
+  });
+}
+
+// The column of the rudder needle in the bar of row 7 (-1: none there).
+int rudderNeedle(TmuxPane& pane) {
+  const auto rows = pane.screen();
+  if (rows.size() < 8) return -1;
+  for (int c = 32; c <= 48 && c < static_cast<int>(rows[7].size()); ++c)
+    if (rows[7][c] == "\u2502") return c;
+  return -1;
 }
 
 TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
@@ -126,8 +149,49 @@ TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
   EXPECT_GT(dme, 75);
   EXPECT_LT(dme, 90);
 
+  // Typed ahead in one burst, faster than a pass: the whole answer and its
+  // Enter reach the prompt, and the arrow typed after V is no digit.
+  pane.tmux(
+      "send-keys -t t -l v \\; send-keys -t t Up \\; send-keys -t t -l 112.8 \\; "
+      "send-keys -t t Enter");
+  ASSERT_TRUE(waitFor([&] { return pane.at(11, 38, 5) == "112.8"; })) << pane.text();
+  EXPECT_EQ(pane.at(14, 55, 16), std::string(16, ' '));
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
+  pane.tmux("send-keys -t t -l V115.9 \\; send-keys -t t Enter");
+  ASSERT_TRUE(waitFor([&] { return pane.at(11, 38, 5) == "115.9"; })) << pane.text();
+  EXPECT_EQ(pane.at(14, 55, 16), std::string(16, ' '));
+
+  // Eight "6" faster than the keyboard repeats a held key: one step of
+  // rudder, no backlog that steers on.
+  ASSERT_EQ(rudderNeedle(pane), 40) << pane.text();
+  pane.type("66666666");
+  ASSERT_TRUE(waitFor([&] { return rudderNeedle(pane) == 42; })) << pane.text();
+  ASSERT_TRUE(passesGoBy(pane, 3)) << pane.text();
+  EXPECT_EQ(rudderNeedle(pane), 42) << pane.text();
+
   pane.press("C-c");
   EXPECT_EQ(status(pane), "EXIT=130\n");
+  expectTerminalRestored(pane);
+}
+
+// An arrow whose bytes come apart on a slow link (ESC, then "[B" some
+// 100 ms later) is one key, never the letter B that releases the brakes.
+TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
+  TmuxPane pane(80, 24);
+  pane.start(wrapped(pane, "--pace 0.2 --seed 5"));
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
+  EXPECT_EQ(pane.at(11, 75, 1), ">");
+  pane.press("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pane.type("[B");
+  pane.type("l");  // the flaps come down once the keys before them are through
+  ASSERT_TRUE(waitFor([&] { return pane.at(13, 59, 1) == ">"; })) << pane.text();
+  EXPECT_EQ(pane.at(11, 75, 1), ">") << pane.text();
+  EXPECT_EQ(pane.at(13, 75, 1), " ") << pane.text();
+  pane.type("b");
+  ASSERT_TRUE(waitFor([&] { return pane.at(13, 75, 1) == ">"; })) << pane.text();
+  ::kill(pane.childPid(), SIGTERM);
+  EXPECT_EQ(status(pane), "EXIT=143\n");
   expectTerminalRestored(pane);
 }
 

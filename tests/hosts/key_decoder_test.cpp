@@ -10,38 +10,35 @@ namespace {
 
 // Keys as text: a character as itself, an arrow as "<digit>", Enter "\r",
 // Backspace "\b", Escape "^".
-std::string decode(std::string_view bytes, bool expireAtEnd = true) {
+std::string show(KeyEvent k) {
+  switch (k.kind) {
+    case KeyEvent::Kind::character:
+      return std::string(1, k.ch);
+    case KeyEvent::Kind::arrow:
+      return std::string("<") + k.ch + ">";
+    case KeyEvent::Kind::enter:
+      return "\\r";
+    case KeyEvent::Kind::backspace:
+      return "\\b";
+    case KeyEvent::Kind::escape:
+      return "^";
+    case KeyEvent::Kind::none:
+      break;
+  }
+  return "";
+}
+
+std::string show(const DecodedKeys& keys) {
+  std::string out;
+  for (int i = 0; i < keys.count; ++i) out += show(keys.keys[i]);
+  return out;
+}
+
+std::string decode(std::string_view bytes) {
   KeyDecoder d;
   std::string out;
-  auto put = [&out](KeyEvent k) {
-    switch (k.kind) {
-      case KeyEvent::Kind::character:
-        out += k.ch;
-        break;
-      case KeyEvent::Kind::arrow:
-        out += '<';
-        out += k.ch;
-        out += '>';
-        break;
-      case KeyEvent::Kind::enter:
-        out += "\\r";
-        break;
-      case KeyEvent::Kind::backspace:
-        out += "\\b";
-        break;
-      case KeyEvent::Kind::escape:
-        out += '^';
-        break;
-      case KeyEvent::Kind::none:
-        break;
-    }
-  };
-  for (char c : bytes) {
-    const DecodedKeys keys = d.feed(static_cast<std::uint8_t>(c));
-    for (int i = 0; i < keys.count; ++i) put(keys.keys[i]);
-  }
-  if (expireAtEnd) put(d.expire());
-  return out;
+  for (char c : bytes) out += show(d.feed(static_cast<std::uint8_t>(c)));
+  return out + show(d.expire());
 }
 
 TEST(KeyDecoder, DecodesEachKeyWholeOrDropsIt) {
@@ -101,6 +98,44 @@ TEST(KeyDecoder, DecodesEachKeyWholeOrDropsIt) {
       {"a long sequence is still one key", "\x1b[" + std::string(40, '1') + "A" + "b", "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+// A slow link delivers a key's bytes apart, and the wait for the rest runs
+// out in between: the rest is dropped whole, never taken as letters.
+TEST(KeyDecoder, RestOfASequenceAfterItsWaitIsDroppedWhole) {
+  struct Case {
+    const char* what;
+    std::string before;  // bytes, then the wait runs out
+    std::string after;
+    std::string keys;
+  };
+  const std::vector<Case> cases = {
+      {"ANSI arrow after a lone ESC", "\x1b", "[Bb", "^b"},
+      {"SS3 arrow after a lone ESC", "\x1b", "OBb", "^b"},
+      {"modified arrow after a lone ESC", "\x1b", "[1;5Ab", "^b"},
+      {"Linux function key after a lone ESC", "\x1b", "[[Ab", "^b"},
+      {"arrow cut after its [", "\x1b[", "Bb", "b"},
+      {"arrow cut after its O", "\x1bO", "Ab", "b"},
+      {"modified arrow cut in its parameters", "\x1b[1;", "5Bb", "b"},
+      {"VT52 keypad key cut", "\x1b?", "ub", "b"},
+      {"a control byte ends the rest and counts", "\x1b[1", "\rb", "\\rb"},
+      {"Escape, then a key of its own", "\x1b", "a[", "^a["},
+      {"Escape, then another sequence", "\x1b", "\x1b[Ab", "^<8>b"},
+      {"a multi-byte character cut", "\xe2\x82",
+       "\xac"
+       "b",
+       "b"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::string out;
+    for (char ch : c.before) out += show(d.feed(static_cast<std::uint8_t>(ch)));
+    ASSERT_TRUE(d.pending()) << c.what;
+    out += show(d.expire());
+    EXPECT_FALSE(d.pending()) << c.what;
+    for (char ch : c.after) out += show(d.feed(static_cast<std::uint8_t>(ch)));
+    EXPECT_EQ(out, c.keys) << c.what;
+  }
 }
 
 TEST(KeyDecoder, IncompleteSequenceStaysPendingAcrossReads) {

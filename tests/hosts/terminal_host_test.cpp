@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "console/Protocol.h"
 #include "hosts/TerminalHost.h"
@@ -42,6 +45,32 @@ class TerminalHostTest : public ::testing::Test {
     fds_[1] = -1;
   }
   int keys() const { return fds_[0]; }
+
+  // Answers 999 after a while unless dismissed first, so that a prompt still
+  // waiting for its Enter fails the test instead of hanging it.
+  class Rescue {
+   public:
+    Rescue(TerminalHostTest& t, std::chrono::milliseconds after)
+        : thread_([this, &t, after] {
+            std::unique_lock lock(mutex_);
+            if (!cv_.wait_for(lock, after, [this] { return dismissed_; }))
+              t.type(std::string(8, '\x7f') + "999\r");
+          }) {}
+    ~Rescue() {
+      {
+        std::lock_guard lock(mutex_);
+        dismissed_ = true;
+      }
+      cv_.notify_one();
+      thread_.join();
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool dismissed_ = false;
+    std::thread thread_;
+  };
 
  private:
   int fds_[2] = {-1, -1};
@@ -84,17 +113,79 @@ TEST_F(TerminalHostTest, TypeAheadIsDiscardedAndLaterKeysCount) {
   type("\x1b[");   // and half a sequence
   host.discardTypeAhead();
   EXPECT_EQ(host.readKey(), "");
-  type("A");  // the rest of the dropped sequence is a plain key now
-  EXPECT_EQ(host.readKey(), "A");
+  type("Af");  // the rest of the dropped sequence goes with it
+  EXPECT_EQ(host.readKey(), "f");
+  EXPECT_EQ(host.readKey(), "");
 }
 
-TEST_F(TerminalHostTest, HeldKeysDoNotBuildAnEndlessBacklog) {
+// A key repeated faster than the keyboard's auto-repeat acts once; the
+// other keys around it keep their places.
+TEST_F(TerminalHostTest, RepeatsOfAHeldKeyActOnceAndBuildNoBacklog) {
   PipeHost host(keys(), 0);
-  type(std::string(200, 'f'));
-  int handed = 0;
-  for (int pass = 0; pass < 300; ++pass) handed += host.readKey() == "f" ? 1 : 0;
-  EXPECT_GT(handed, 0);
-  EXPECT_LE(handed, 64);
+  type("b" + std::string(18, '6') + "f" + std::string(200, 's') + "\x1b[C\x1b[C\x1b[Cl");
+  std::string seen;
+  for (int pass = 0; pass < 8; ++pass) seen += host.readKey() + "|";
+  EXPECT_EQ(seen, "b|6|f|s|6|l|||");
+}
+
+// Everything typed after V or R within one pass reaches the prompt in order:
+// Enter and Backspace too. Escape sequences are dropped whole, and the keys
+// after the Enter wait for the next passes.
+TEST_F(TerminalHostTest, AnswersTypedAheadReachThePromptWhole) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::optional<float> value;
+    std::string shown;  // the 14 cells from the prompt's start
+    std::string after;  // the keys of the next three passes
+  };
+  const Case cases[] = {
+      {"digits and Enter in one burst", "v115.9\r", 115.9f, "VOR FREQ 115.9", "|||"},
+      {"repeated digits all count", "r111\r", 111.0f, "VOR FREQ 111  ", "|||"},
+      {"Backspace typed ahead",
+       "v115.8\x7f"
+       "9\r",
+       115.9f, "VOR FREQ 115.9", "|||"},
+      {"an arrow before the digits is no digit", "v\x1b[A115.9\r", 115.9f, "VOR FREQ 115.9", "|||"},
+      {"SS3 arrow and function key dropped whole", "V\x1bOB11\x1b[15~5.9\r", 115.9f,
+       "VOR FREQ 115.9", "|||"},
+      {"keys after the Enter are for the next passes", "v115.9\rfs\x1b[D", 115.9f, "VOR FREQ 115.9",
+       "f|s|4|"},
+      {"Escape typed ahead cancels", "v11\x1b", std::nullopt, "VOR FREQ 11   ", "|||"},
+  };
+  for (const Case& c : cases) {
+    PipeHost host(keys(), 0.05);
+    host.write(cursorTo(5, 10));
+    type(c.typed);
+    const std::string key = host.readKey();
+    ASSERT_TRUE(key == "v" || key == "V" || key == "r") << c.what;
+    std::optional<float> value;
+    {
+      Rescue rescue(*this, 3s);
+      value = host.readNumber("VOR FREQ ", 7);
+    }
+    EXPECT_EQ(value, c.value) << c.what;
+    EXPECT_EQ(host.screen().text(5, 10, 14), c.shown) << c.what;
+    std::string after;
+    for (int pass = 0; pass < 3; ++pass) after += host.readKey() + "|";
+    EXPECT_EQ(after, c.after) << c.what;
+    host.discardTypeAhead();
+  }
+}
+
+// An arrow split by lag (ESC, then the rest later) never acts as letters:
+// past the escape wait the ESC is the Escape key and the rest is dropped.
+TEST_F(TerminalHostTest, ArrowSplitByLagIsNeverLetters) {
+  const std::string rests[] = {"[B", "OB", "[1;5B"};
+  for (const std::string& rest : rests) {
+    PipeHost host(keys(), 0.01);
+    type("\x1b");
+    host.pause(400);  // the escape wait runs out
+    type(rest + "b");
+    std::string seen;
+    for (int pass = 0; pass < 3; ++pass) seen += host.readKey() + "|";
+    EXPECT_EQ(seen, "b|||") << rest;
+  }
 }
 
 TEST_F(TerminalHostTest, TypedNumbersEchoAtThePromptAndEditOrCancel) {

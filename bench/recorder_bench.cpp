@@ -50,7 +50,7 @@ std::string flightOf(std::uint64_t seed, std::uint64_t passes) {
 void BM_Logbook1000Flights(benchmark::State& state) {
   testing::TempDir dir;
   for (std::uint64_t i = 0; i < 1000; ++i)
-    testing::writeFile(dir / ("f" + std::to_string(i) + ".flight"), flightOf(i, 800));
+    testing::writeFile(dir / testing::flightName("f", i), flightOf(i, 800));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const Logbook book = readLogbook(dir.path(), "1.0.0");
@@ -87,7 +87,7 @@ void BM_RecordKey(benchmark::State& state) {
   for (auto _ : state) {
     if (pass % 100000 == 0) {
       state.PauseTiming();
-      *writer = FlightWriter::toFile(dir / ("w" + std::to_string(round++) + ".flight"), h,
+      *writer = FlightWriter::toFile(dir / testing::flightName("w", round++), h,
                                      WriterOptions{state.range(0) == 1});
       state.ResumeTiming();
     }

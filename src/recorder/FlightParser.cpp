@@ -10,7 +10,10 @@ namespace {
 enum Rank { takeoverRank, keyRank, answerRank, captureRank, touchdownRank, clockRank, endRank };
 
 std::string quoted(std::string_view text) {
-  return "\"" + printable(text) + "\"";
+  std::string out = printable(text);
+  out.insert(out.begin(), '"');
+  out += '"';
+  return out;
 }
 
 // Splits "word rest" at the first blank; rest is empty when there is none.
@@ -129,9 +132,16 @@ bool FlightParser::order(std::string_view name, std::uint64_t pass, int rank) {
       return refuse(why + ": the passes go backwards");
     }
     if (pass == lastPass_ && rank <= lastRank_) {
-      std::string why = rank == lastRank_ ? "a second \"" + std::string(name) + "\" in pass "
-                                          : "\"" + std::string(name) + "\" after \"" +
-                                                std::string(lastName_) + "\" in pass ";
+      std::string why;
+      if (rank == lastRank_) {
+        why = "a second ";
+        why += quoted(name);
+      } else {
+        why = quoted(name);
+        why += " after ";
+        why += quoted(lastName_);
+      }
+      why += " in pass ";
       appendUnsigned(why, pass);
       return refuse(why + " (out of order)");
     }

@@ -1,6 +1,7 @@
 #include "recorder/FlightWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
                                        WriterOptions options) {
   FlightWriter w;
   w.options_ = options;
+  if (!w.checkHeader(header)) return w;
   std::string error;
   if (!makeFlightsDirectory(dir, error)) {
     w.turnOff("this flight is not recorded: " + error);
@@ -60,7 +62,7 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
       return w;
     }
     w.fd_ = std::move(fd);
-    w.start(header, dirFd.get());
+    w.writeHeader(header, dirFd.get(), name.c_str());
     return w;
   }
   w.turnOff("this flight is not recorded: every name for it in " + shown(dir) + " is taken");
@@ -72,7 +74,14 @@ FlightWriter FlightWriter::toFile(const std::filesystem::path& path, const Fligh
   FlightWriter w;
   w.options_ = options;
   w.path_ = path;
-  Descriptor fd = openHigh(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
+  if (!w.checkHeader(header)) return w;
+  const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+  const Descriptor dirFd = openHigh(AT_FDCWD, parent.c_str(), O_RDONLY | O_DIRECTORY);
+  // Made in the directory opened, so that the name removed after a failed
+  // header is the one made here.
+  const int at = dirFd ? dirFd.get() : AT_FDCWD;
+  const std::string name = dirFd ? path.filename().string() : path.string();
+  Descriptor fd = openHigh(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
   if (!fd) {
     const int err = errno;
     w.existed_ = err == EEXIST;
@@ -82,15 +91,12 @@ FlightWriter FlightWriter::toFile(const std::filesystem::path& path, const Fligh
     return w;
   }
   w.fd_ = std::move(fd);
-  const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
-  const Descriptor dirFd = openHigh(AT_FDCWD, parent.c_str(), O_RDONLY | O_DIRECTORY);
-  w.start(header, dirFd.get());
+  w.writeHeader(header, at, name.c_str());
   return w;
 }
 
-bool FlightWriter::start(const FlightHeader& header, int dirFd) {
+bool FlightWriter::checkHeader(const FlightHeader& header) {
   const std::string lines = headerLines(header);
-  // The header is checked line by line, then written at once.
   std::string_view rest = lines;
   while (!rest.empty()) {
     const auto newline = rest.find('\n');
@@ -101,7 +107,24 @@ bool FlightWriter::start(const FlightHeader& header, int dirFd) {
     }
     rest.remove_prefix(newline + 1);
   }
-  if (!writeAll(lines)) return false;
+  return true;
+}
+
+bool FlightWriter::writeHeader(const FlightHeader& header, int dirFd, const char* name) {
+  // The whole header at once: a file of ours has all of it or none.
+  if (const int err = writeAll(headerLines(header)); err != 0) {
+    // Nothing of the flight is in it yet: the file made for it goes again,
+    // unless something else has taken its name meanwhile.
+    struct stat ours {};
+    struct stat named {};
+    if (::fstat(fd_.get(), &ours) == 0 &&
+        ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ours.st_dev == named.st_dev &&
+        ours.st_ino == named.st_ino)
+      ::unlinkat(dirFd, name, 0);
+    turnOff("this flight is not recorded: writing " + shown(path_) +
+            " failed: " + systemError(err));
+    return false;
+  }
   syncDirectory(dirFd);
   return true;
 }
@@ -111,31 +134,17 @@ void FlightWriter::turnOff(std::string message) {
   if (failure_.empty()) failure_ = std::move(message);
 }
 
-bool FlightWriter::writeAll(std::string_view bytes) {
+int FlightWriter::writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
-      std::string where = "the recording of this flight stopped";
-      if (lastPass_ > 0) {
-        where += " at pass ";
-        appendUnsigned(where, lastPass_);
-      }
-      turnOff(where + ": writing " + shown(path_) + " failed: " + systemError(err) +
-              "; what was recorded until then is kept");
-      return false;
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   // A file that cannot be synced at all (EINVAL) still holds the lines; any
   // other failure may have lost them.
-  if (options_.syncEachLine && ::fdatasync(fd_.get()) != 0 && errno != EINVAL) {
-    turnOff("the recording of this flight stopped: " + shown(path_) +
-            " could not be saved to disk: " + systemError(errno));
-    return false;
-  }
-  return true;
+  if (options_.syncEachLine && ::fdatasync(fd_.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
 }
 
 void FlightWriter::put(const std::string& line, bool essential) {
@@ -155,7 +164,12 @@ void FlightWriter::put(const std::string& line, bool essential) {
     return;
   }
   if (check_.flight().lastPass > lastPass_) lastPass_ = check_.flight().lastPass;
-  writeAll(line);
+  if (const int err = writeAll(line); err != 0) {
+    std::string where = "the recording of this flight stopped at pass ";
+    appendUnsigned(where, lastPass_);
+    turnOff(where + ": writing " + shown(path_) + " failed: " + systemError(err) +
+            "; what was recorded until then is kept");
+  }
 }
 
 void FlightWriter::key(std::uint64_t pass, std::string_view key) {

@@ -72,11 +72,11 @@ class FlightWriter {
   void copyReplayed(const Flight& flight, std::uint64_t before);
 
  private:
-  static FlightWriter open(int dirFd, const std::filesystem::path& dir, const char* name,
-                           const FlightHeader& header, WriterOptions options);
-  bool start(const FlightHeader& header, int dirFd);
+  bool checkHeader(const FlightHeader& header);
+  bool writeHeader(const FlightHeader& header, int dirFd, const char* name);
   void put(const std::string& line, bool essential = true);
-  bool writeAll(std::string_view bytes);
+  // 0, or the error that stopped the write or its sync.
+  int writeAll(std::string_view bytes);
   void turnOff(std::string message);
 
   Descriptor fd_;

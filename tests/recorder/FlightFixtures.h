@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace flightsim::testing {
@@ -42,6 +44,14 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// "stem7.flight"
+inline std::string flightName(std::string_view stem, std::uint64_t n) {
+  std::string name(stem);
+  name += std::to_string(n);
+  name += ".flight";
+  return name;
+}
 
 inline void writeFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);

@@ -90,7 +90,7 @@ TEST(FlightReader, DamagedFiles) {
   };
   int i = 0;
   for (const DamagedCase& c : cases) {
-    const auto path = dir / ("case" + std::to_string(i++) + ".flight");
+    const auto path = dir / testing::flightName("case", i++);
     c.make(path);
     const auto before = testing::snapshot(dir.path());
     const ReadResult r = readFlightFile(path, {"1.0.0"});
@@ -100,7 +100,10 @@ TEST(FlightReader, DamagedFiles) {
     EXPECT_LE(r.bytesRead, 65536u + 512u) << c.name;
     const std::string& message = c.read ? (r.warnings.empty() ? r.error : r.warnings[0]) : r.error;
     std::string where = path.string();
-    if (c.line > 0) where += ":" + std::to_string(c.line);
+    if (c.line > 0) {
+      where += ':';
+      where += std::to_string(c.line);
+    }
     EXPECT_TRUE(message.starts_with(where + ": ")) << c.name << ": " << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
   }

@@ -193,38 +193,66 @@ TEST(FlightWriter, DeviceWithNoSpace) {
   EXPECT_TRUE(w.fileExisted());
 }
 
-// The disk fills up in the middle of the flight (a file size limit stands
-// in for the full disk): the writer stops with one message, and the file
-// holds the flight up to its last whole line.
-TEST(FlightWriter, DiskFullMidFlight) {
+// The disk fills up (a file size limit stands in for the full disk), in the
+// header or in the middle of the flight: the writer stops with one message,
+// and the file holds the flight up to its last whole line, or is gone when
+// nothing of the flight was in it.
+TEST(FlightWriter, DiskFull) {
+  const std::size_t headerSize = headerLines(sampleHeader()).size();
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    const char* says;
+    bool fileKept;
+    std::vector<RecordedKey> keys;
+  };
+  const Case cases[] = {
+      {"in the header", headerSize - 10, "this flight is not recorded: writing ", false, {}},
+      // Two whole key lines (8 bytes each) fit, the third is torn.
+      {"mid-flight",
+       headerSize + 20,
+       "the recording of this flight stopped at pass 3: writing ",
+       true,
+       {{1, 'F'}, {2, 'F'}}},
+  };
+  for (const Case& c : cases) {
+    TempDir tmp;
+    const auto file = tmp / "full.flight";
+    std::string said;
+    const int status = inChild(
+        [&](int fd) {
+          ::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{c.limit, c.limit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+          FlightWriter w = FlightWriter::toFile(file, sampleHeader());
+          for (std::uint64_t pass = 1; pass <= 10; ++pass) w.key(pass, "F");
+          w.end(11, Ending::outcome(1), 30000);
+          tell(fd, w.failure());
+          return w.recording() ? 1 : 0;
+        },
+        &said);
+    ASSERT_EQ(status, 0) << c.name << ": " << said;
+    EXPECT_TRUE(said.starts_with(std::string(c.says) + file.string() + " failed: File too large"))
+        << c.name << ": " << said;
+    EXPECT_EQ(std::filesystem::exists(file), c.fileKept) << c.name;
+    if (!c.fileKept) continue;
+    EXPECT_NE(said.find("what was recorded until then is kept"), std::string::npos);
+    const ReadResult r = readFlightFile(file);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.torn);
+    EXPECT_EQ(r.flight->keys, c.keys);
+  }
+}
+
+// A header that would not read back is refused before any file is made.
+TEST(FlightWriter, BadHeaderMakesNoFile) {
   TempDir tmp;
-  const auto file = tmp / "full.flight";
-  std::string said;
-  const int status = inChild(
-      [&](int fd) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const std::size_t headerSize = headerLines(sampleHeader()).size();
-        const rlimit limit{headerSize + 20, headerSize + 20};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
-        FlightWriter w = FlightWriter::toFile(file, sampleHeader());
-        if (!w.recording()) return 98;
-        for (std::uint64_t pass = 1; pass <= 10; ++pass) w.key(pass, "F");
-        w.end(11, Ending::outcome(1), 30000);
-        tell(fd, w.failure());
-        return w.recording() ? 1 : 0;
-      },
-      &said);
-  ASSERT_EQ(status, 0) << said;
-  EXPECT_TRUE(said.starts_with("the recording of this flight stopped at pass 3: writing " +
-                               file.string() + " failed: File too large"))
-      << said;
-  EXPECT_NE(said.find("what was recorded until then is kept"), std::string::npos);
-  // Two whole key lines (8 bytes each) fit under the limit, the third is
-  // torn: the reader takes the two and says the third was cut.
-  const ReadResult r = readFlightFile(file);
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_TRUE(r.torn);
-  EXPECT_EQ(r.flight->keys, (std::vector<RecordedKey>{{1, 'F'}, {2, 'F'}}));
+  FlightHeader h = sampleHeader();
+  h.program = "1.0 beta";
+  FlightWriter w = FlightWriter::inDirectory(tmp / "flights", h);
+  EXPECT_FALSE(w.recording());
+  EXPECT_NE(w.failure().find("bad program version"), std::string::npos) << w.failure();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "flights"));
 }
 
 TEST(FlightWriter, DescriptorsAboveTheStandardOnesAndClosedOnExec) {
@@ -300,8 +328,7 @@ TEST(FlightWriter, LinesThatWouldNotReadBack) {
   };
   int i = 0;
   for (const Case& c : cases) {
-    FlightWriter w =
-        FlightWriter::toFile(tmp / ("c" + std::to_string(i++) + ".flight"), sampleHeader());
+    FlightWriter w = FlightWriter::toFile(tmp / testing::flightName("c", i++), sampleHeader());
     w.key(1, "B");
     c.events(w);
     EXPECT_EQ(w.recording(), c.stillRecording) << c.name;
@@ -358,7 +385,7 @@ TEST(FlightWriter, KilledAtAnyMoment) {
   TempDir tmp;
   std::mt19937 rng(3);
   for (int round = 0; round < 6; ++round) {
-    const auto file = tmp / ("k" + std::to_string(round) + ".flight");
+    const auto file = tmp / testing::flightName("k", round);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();

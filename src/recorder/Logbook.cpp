@@ -84,7 +84,9 @@ std::string interruptionText(int status) {
 
 std::string endText(const Flight& f) {
   if (!f.end) {
-    std::string s = "no end recorded (the file stops at pass ";
+    std::string s = "no end recorded";
+    if (f.lastPass == 0) return s;
+    s += " (the file stops at pass ";
     appendUnsigned(s, f.lastPass);
     return s + ")";
   }

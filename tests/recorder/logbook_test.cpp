@@ -45,6 +45,8 @@ struct Fixture {
                                             "key 3 4\nclock 3 36000\nend 3 interrupted 130\n"));
     writeFile(dir / "killed.flight",
               flight("2026-11-30T09:00:02+01:00", "6", "briefing", "key 3 4\nkey 9 6\nkey 1"));
+    writeFile(dir / "briefing-only.flight",
+              flight("2026-11-30T09:00:00+01:00", "9", "briefing", ""));
     writeFile(dir / "damaged.flight",
               flight("2026-11-30T09:00:01+01:00", "8", "briefing", "key 3 4\nkey 2 6\n"));
     writeFile(dir / "notes.txt", "my best landings\n");
@@ -72,6 +74,7 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
       "short)  killed.flight",
       "2026-11-30 09:00:01  seed 8  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards  "
       "damaged.flight",
+      "2026-11-30 09:00:00  seed 9  briefing  no end recorded  briefing-only.flight",
       "(no date)            DAMAGED: line 1: not a flight file (its first line is not "
       "\"flightsim-flight 1\")  notes.txt",
       "(no date)            DAMAGED: a directory, not a flight file  old",

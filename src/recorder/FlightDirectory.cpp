@@ -1,0 +1,75 @@
+#include "recorder/FlightDirectory.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace flightsim {
+
+namespace {
+
+std::string shown(const std::filesystem::path& p) {
+  return printable(p.native(), 200, true);
+}
+
+void appendTwo(std::string& out, int v) {
+  out += static_cast<char>('0' + v / 10 % 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+}  // namespace
+
+std::filesystem::path flightsDirectory(const char* xdgStateHome, const char* home,
+                                       std::string& error) {
+  if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
+    return std::filesystem::path(xdgStateHome) / "flightsim" / "flights";
+  if (home != nullptr && home[0] == '/')
+    return std::filesystem::path(home) / ".local" / "state" / "flightsim" / "flights";
+  error = "no place for the flight files: neither XDG_STATE_HOME nor HOME is an absolute path";
+  return {};
+}
+
+bool makeFlightsDirectory(const std::filesystem::path& dir, std::string& error) {
+  // Each component in turn, from the root down, so that every directory
+  // made on the way gets mode 0700.
+  std::filesystem::path at;
+  for (const auto& part : dir) {
+    at /= part;
+    if (part.empty() || part == "/" || part == "." || part == "..") continue;
+    if (::mkdir(at.c_str(), 0700) == 0) continue;
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(at.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      error = "cannot make the directory " + shown(at) + ": a file of that name is in the way";
+      return false;
+    }
+    error = "cannot make the directory " + shown(at) + ": " + std::generic_category().message(err);
+    return false;
+  }
+  return true;
+}
+
+std::string flightFileName(const std::optional<StartTime>& date, std::uint64_t seed, int attempt) {
+  std::string name;
+  if (date) {
+    // The date part of the start time, then its hours, minutes, seconds.
+    const std::string stamp = formatStartTime(*date);
+    name = stamp.substr(0, 10) + '-';
+    appendTwo(name, date->hour);
+    appendTwo(name, date->minute);
+    appendTwo(name, date->second);
+  } else {
+    name = "undated";
+  }
+  name += "-seed";
+  appendUnsigned(name, seed);
+  if (attempt > 1) {
+    name += '-';
+    appendUnsigned(name, static_cast<std::uint64_t>(attempt));
+  }
+  return name + ".flight";
+}
+
+}  // namespace flightsim

@@ -1,0 +1,122 @@
+#pragma once
+
+// The flight file: text, one event a line, each line ending with "\n".
+//
+//   flightsim-flight 1                 the format and its version (first line)
+//   program VERSION                    the flightsim version that flew it
+//   seed N                             the seed of the random source
+//   pace SECONDS                       the pace it was flown at
+//   start briefing | gate FREQ | final FREQ
+//                                      where the player's flight began
+//   date YYYY-MM-DDTHH:MM:SS+HH:MM     when it began, local time (optional)
+//   key PASS KEY                       the one key the game read at PASS
+//   answer PASS frequency|radial VALUE|cancel
+//                                      the typed answer of the key of PASS
+//   takeover PASS                      the player's keys from PASS on
+//   capture PASS FREQ                  the ILS took over, tuned to FREQ
+//   touchdown PASS ALONG CROSS         the touchdown point of the report
+//   clock PASS SECONDS                 the simulated clock at the end
+//   end PASS ENDING                    how the run ended (the last line)
+//
+// ENDING: "report CODE" (0 to 10), "takeoff CODE" (1 tail strike, 2 off or
+// past the runway), "abort" (the trim sequence), "interrupted STATUS" (the
+// exit status of a signal or a lost terminal, 1 to 255).
+//
+// Every number is written and read with std::to_chars / std::from_chars, so
+// the locale never changes it, and a float reads back as the same float.
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flightsim {
+
+inline constexpr std::string_view flightMagic = "flightsim-flight";
+inline constexpr int flightFormatVersion = 1;
+
+// No line of a flight file is longer; a longer one is noise.
+inline constexpr std::size_t maxLineLength = 256;
+// The longest program version a header may carry.
+inline constexpr std::size_t maxProgramLength = 64;
+
+// The widths of the typed answers: what the cleared prompt cells leave.
+inline constexpr int maxFrequencyChars = 7;
+inline constexpr int maxRadialChars = 3;
+
+// The simulated clock when the briefing ends (07:59:00): the flight time is
+// counted from here.
+inline constexpr float clockAtDeparture = 28740;
+
+enum class StartPoint { briefing, gate, final };
+enum class AnswerKind { frequency, radial };
+
+// When a flight began, as the local clock showed it, with its offset from
+// UTC.
+struct StartTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int offsetMinutes = 0;
+
+  // Seconds since 1970-01-01 00:00:00 UTC.
+  std::int64_t epochSeconds() const;
+  bool operator==(const StartTime&) const = default;
+};
+
+// The local time of a moment (the time zone of the process).
+StartTime localStartTime(std::time_t when);
+
+// "2026-12-01T16:03:22+01:00"
+std::string formatStartTime(const StartTime& t);
+std::optional<StartTime> parseStartTime(std::string_view text);
+
+struct FlightHeader {
+  int format = flightFormatVersion;
+  std::string program;
+  std::uint64_t seed = 0;
+  double pace = 0.5;
+  StartPoint start = StartPoint::briefing;
+  // The approach of a practice start (gate or final); 0 from the briefing.
+  float approach = 0;
+  std::optional<StartTime> date;
+  bool operator==(const FlightHeader&) const = default;
+};
+
+// Number text, independent of the locale. Floats are written in their
+// shortest form that reads back to the same float.
+void appendUnsigned(std::string& out, std::uint64_t v);
+void appendFloat(std::string& out, float v);
+void appendDouble(std::string& out, double v);
+std::optional<std::uint64_t> parseUnsigned(std::string_view text);
+// Finite values only.
+std::optional<float> parseFloat(std::string_view text);
+std::optional<double> parseDouble(std::string_view text);
+
+// The typed answer exactly as the line input takes it: a sign, digits and
+// one point, at most the width of its prompt.
+bool validAnswerText(AnswerKind kind, std::string_view text);
+int answerWidth(AnswerKind kind);
+
+// A text for a typed answer that reads back as the same float, in as few
+// characters as the value allows: what to record when only the value of an
+// answer is known.
+std::string answerText(float value);
+
+// A key the game can read: one printable character (the arrow keys arrive as
+// their digits already).
+constexpr bool validKey(char c) {
+  return c >= 0x20 && c <= 0x7e;
+}
+
+// Text from a file or a file name made safe to print on a terminal: control
+// bytes, a backslash and anything else outside printable ASCII become
+// "\xNN" (with utf8, well-formed UTF-8 characters other than controls stay),
+// and it is cut after maxChars characters.
+std::string printable(std::string_view text, std::size_t maxChars = 40, bool utf8 = false);
+
+}  // namespace flightsim

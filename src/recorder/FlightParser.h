@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recorder/Flight.h"
+
+namespace flightsim {
+
+// Checks and takes the lines of a flight file one by one, in order. It does
+// no I/O, so the reader, the writer (which checks each line before it writes
+// it) and the tests share the same rules:
+//   - the header lines in their order, then the events;
+//   - the events in pass order; within a pass: takeover, key, answer,
+//     capture, touchdown, clock, end; at most one of each a pass, and at
+//     most one capture, touchdown, clock and end a flight;
+//   - an answer right after the V (frequency) or R (radial) key of its pass;
+//   - nothing after the end.
+class FlightParser {
+ public:
+  // keepInputs: keep each key and answer (a replay needs them; a listing
+  // only counts them).
+  explicit FlightParser(bool keepInputs = true) : keepInputs_(keepInputs) {}
+
+  // One whole line, without its line end. False when it is refused; error()
+  // then says why. After a refusal every further line is refused too.
+  bool line(std::string_view text);
+
+  // Forgets the line just refused, as if it had never come: a refused line
+  // changes nothing else, so the lines after it are checked as before it.
+  void takeBack() {
+    if (!failed()) return;
+    error_.clear();
+    --lines_;
+  }
+
+  // The file ends here: false when its header is incomplete.
+  bool finish();
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  std::uint64_t lines() const { return lines_; }
+  bool headerComplete() const { return stage_ >= Stage::date; }
+
+  const Flight& flight() const { return flight_; }
+  Flight& flight() { return flight_; }
+
+ private:
+  enum class Stage { magic, program, seed, pace, start, date, events, ended };
+
+  bool refuse(std::string why);
+  bool header(std::string_view text);
+  bool event(std::string_view text);
+  bool order(std::string_view name, std::uint64_t pass, int rank);
+  bool keyEvent(std::string_view rest);
+  bool answerEvent(std::string_view rest);
+
+  bool keepInputs_;
+  Stage stage_ = Stage::magic;
+  std::uint64_t lines_ = 0;
+  std::string error_;
+  Flight flight_;
+
+  // The last event: its pass, its rank within the pass and its name.
+  bool anyEvent_ = false;
+  std::uint64_t lastPass_ = 0;
+  int lastRank_ = -1;
+  std::string_view lastName_;
+  // The key of the line just before, when that line was a key.
+  bool keyJustBefore_ = false;
+  char lastKey_ = 0;
+};
+
+}  // namespace flightsim

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "recorder/Descriptor.h"
+#include "recorder/Flight.h"
+#include "recorder/FlightParser.h"
+#include "state/Ending.h"
+
+namespace flightsim {
+
+struct WriterOptions {
+  // fdatasync after every line, so that even a power cut loses at most the
+  // line being written. Off only where durability does not matter (tests of
+  // other things, benchmarks).
+  bool syncEachLine = true;
+};
+
+// Writes one flight file as the flight happens: each line whole, with one
+// write, and made durable before the game goes on. It never throws into the
+// game and never writes over another file: any failure turns it off for
+// good, keeps what was written, and leaves one message for the program to
+// print after the game. Events it is given after that are dropped.
+class FlightWriter {
+ public:
+  // Off, with no message (nothing to record).
+  FlightWriter() = default;
+
+  // A new file in dir (made with mode 0700 as needed), named by the start
+  // time and seed of the header; after a clash the next free name.
+  static FlightWriter inDirectory(const std::filesystem::path& dir, const FlightHeader& header,
+                                  WriterOptions options = {});
+
+  // A new file at path. A file that exists there is never written to:
+  // fileExisted() then tells, and the writer is off.
+  static FlightWriter toFile(const std::filesystem::path& path, const FlightHeader& header,
+                             WriterOptions options = {});
+
+  FlightWriter(FlightWriter&&) = default;
+  FlightWriter& operator=(FlightWriter&&) = default;
+
+  bool recording() const { return fd_.get() >= 0; }
+  // The file written (also after a failure, when it was made).
+  const std::filesystem::path& path() const { return path_; }
+  // What went wrong, for the program to print after the game; empty when
+  // nothing did. (A summary line left out sets it without stopping the
+  // recording.)
+  const std::string& failure() const { return failure_; }
+  bool fileExisted() const { return existed_; }
+
+  // The key the game read at pass ("" writes nothing).
+  void key(std::uint64_t pass, std::string_view key);
+  // The answer typed at the prompt the key of pass opened, as entered;
+  // nullopt for a cancel.
+  void answer(std::uint64_t pass, AnswerKind kind, std::optional<std::string_view> text);
+  // The same from the value the game was given (see answerText).
+  void answerValue(std::uint64_t pass, AnswerKind kind, std::optional<float> value);
+  void takeover(std::uint64_t pass);
+  void capture(std::uint64_t pass, float frequency);
+  void touchdown(std::uint64_t pass, float along, float cross);
+  // The clock and the end line; the file is closed after them.
+  void end(std::uint64_t pass, const Ending& ending, float clockSeconds);
+
+  // The events of a replayed flight before pass `before` (its keys,
+  // answers, take-overs and capture), so that the flight taken over from it
+  // begins with the replayed part. The flight must have been read with its
+  // inputs.
+  void copyReplayed(const Flight& flight, std::uint64_t before);
+
+ private:
+  bool checkHeader(const FlightHeader& header);
+  bool writeHeader(const FlightHeader& header, int dirFd, const char* name);
+  void put(const std::string& line, bool essential = true);
+  // 0, or the error that stopped the write or its sync.
+  int writeAll(std::string_view bytes);
+  void turnOff(std::string message);
+
+  Descriptor fd_;
+  std::filesystem::path path_;
+  std::string failure_;
+  bool existed_ = false;
+  WriterOptions options_;
+  // Every line passes the reader's rules before it is written, so a file
+  // written here always reads back.
+  FlightParser check_{false};
+  std::uint64_t lastPass_ = 0;
+};
+
+}  // namespace flightsim

@@ -1,0 +1,245 @@
+#include "recorder/Logbook.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "recorder/Descriptor.h"
+#include "reports/ReportTitles.h"
+
+namespace flightsim {
+
+namespace {
+
+std::string shown(const std::filesystem::path& p) {
+  return printable(p.native(), 200, true);
+}
+
+// A whole number of any size, without exponent.
+void appendWhole(std::string& out, double v) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+  out.append(buf, res.ptr);
+}
+
+void appendTwo(std::string& out, double v) {
+  if (v < 10) out += '0';
+  appendWhole(out, v);
+}
+
+std::string dateText(const StartTime& t) {
+  std::string s = formatStartTime(t);
+  // "2026-12-01T16:03:22+01:00" as "2026-12-01 16:03:22", the time the
+  // player's clock showed.
+  s[10] = ' ';
+  return s.substr(0, 19);
+}
+
+std::string startText(const FlightHeader& h) {
+  std::string s(startPointName(h.start));
+  if (h.start != StartPoint::briefing) {
+    s += ' ';
+    appendFloat(s, h.approach);
+  }
+  return s;
+}
+
+std::string interruptionText(int status) {
+  std::string why;
+  switch (status - 128) {
+    case 1:
+      why = "hang-up or lost terminal";
+      break;
+    case 2:
+      why = "Ctrl-C";
+      break;
+    case 3:
+      why = "Ctrl-\\";
+      break;
+    case 13:
+      why = "broken pipe";
+      break;
+    case 15:
+      why = "terminated";
+      break;
+    default:
+      if (status > 128) {
+        why = "signal ";
+        appendUnsigned(why, static_cast<std::uint64_t>(status - 128));
+      } else {
+        why = "stopped";
+      }
+      break;
+  }
+  std::string s = "interrupted: " + why + " (status ";
+  appendUnsigned(s, static_cast<std::uint64_t>(status));
+  return s + ")";
+}
+
+std::string endText(const Flight& f) {
+  if (!f.end) {
+    std::string s = "no end recorded";
+    if (f.lastPass == 0) return s;
+    s += " (the file stops at pass ";
+    appendUnsigned(s, f.lastPass);
+    return s + ")";
+  }
+  const Ending& e = f.end->ending;
+  if (e.kind == Ending::Kind::interrupted) return interruptionText(e.code);
+  return std::string(endingTitle(e));
+}
+
+// The touchdown point as the report gives it: whole feet (INT, then the
+// magnitude), short of or inside the runway, right or left of the centre
+// line.
+std::string touchdownText(const TouchdownEvent& t) {
+  std::string s = "touchdown ";
+  appendWhole(s, std::fabs(std::floor(static_cast<double>(t.along))));
+  s += t.along >= 0 ? " ft short, " : " ft inside, ";
+  appendWhole(s, std::fabs(std::floor(static_cast<double>(t.cross))));
+  s += t.cross >= 0 ? " ft right" : " ft left";
+  return s;
+}
+
+// The simulated time since the clock was set at the end of the briefing.
+std::string flownText(float clockSeconds) {
+  double t = static_cast<double>(clockSeconds) - static_cast<double>(clockAtDeparture);
+  t = t > 0 ? std::floor(t) : 0;
+  std::string s = "flown ";
+  appendWhole(s, std::floor(t / 3600));
+  s += ':';
+  appendTwo(s, std::floor(std::fmod(t, 3600) / 60));
+  s += ':';
+  appendTwo(s, std::fmod(t, 60));
+  return s;
+}
+
+void field(std::string& line, std::string_view text) {
+  if (text.empty()) return;
+  if (!line.empty()) line += "  ";
+  line += text;
+}
+
+}  // namespace
+
+std::string logbookLine(const LogbookEntry& entry) {
+  const ReadResult& r = entry.read;
+  std::string line;
+  const std::optional<StartTime> date = r.header ? r.header->date : std::nullopt;
+  field(line, date ? dateText(*date) : "(no date)          ");
+  if (r.header) {
+    std::string seed = "seed ";
+    appendUnsigned(seed, r.header->seed);
+    field(line, seed);
+  }
+  if (!r.flight) {
+    std::string damage = "DAMAGED: ";
+    if (r.errorLine > 0) {
+      damage += "line ";
+      appendUnsigned(damage, r.errorLine);
+      damage += ": ";
+    }
+    field(line, damage + r.reason);
+  } else {
+    const Flight& f = *r.flight;
+    field(line, startText(f.header));
+    if (f.capture) {
+      std::string approach = "approach ";
+      appendFloat(approach, f.capture->frequency);
+      field(line, approach);
+    }
+    field(line, endText(f));
+    if (f.touchdown) field(line, touchdownText(*f.touchdown));
+    if (f.clock) field(line, flownText(f.clock->seconds));
+    if (r.torn) field(line, "(cut short)");
+  }
+  field(line, printable(entry.name, 200, true));
+  return line;
+}
+
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion) {
+  Logbook book;
+  book.directory = dir;
+  Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!fd) {
+    if (errno != ENOENT) {
+      book.error = "cannot list the flights in " + shown(dir) + ": " +
+                   std::generic_category().message(errno);
+    }
+    return book;
+  }
+  DIR* listing = ::fdopendir(fd.get());
+  if (listing == nullptr) {
+    book.error =
+        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+    return book;
+  }
+  fd.release();  // the listing owns it now
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(listing);
+    if (e == nullptr) break;
+    if (e->d_name[0] == '.') continue;
+    names.emplace_back(e->d_name);
+  }
+  if (errno != 0) {
+    book.error =
+        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+  }
+  ReadOptions options;
+  options.programVersion = programVersion;
+  options.keepInputs = false;
+  book.entries.reserve(names.size());
+  for (std::string& name : names) {
+    LogbookEntry entry;
+    entry.read =
+        readFlightFileAt(::dirfd(listing), name.c_str(), printable(name, 200, true), options);
+    entry.name = std::move(name);
+    book.entries.push_back(std::move(entry));
+  }
+  ::closedir(listing);
+  std::sort(book.entries.begin(), book.entries.end(),
+            [](const LogbookEntry& a, const LogbookEntry& b) {
+              const auto when = [](const LogbookEntry& e) -> std::optional<std::int64_t> {
+                if (!e.read.header || !e.read.header->date) return std::nullopt;
+                return e.read.header->date->epochSeconds();
+              };
+              const auto wa = when(a);
+              const auto wb = when(b);
+              if (wa.has_value() != wb.has_value()) return wa.has_value();
+              if (wa && *wa != *wb) return *wa > *wb;
+              // Within one second by name, newest-first order kept; the
+              // undated ones in name order.
+              return wa ? a.name > b.name : a.name < b.name;
+            });
+  return book;
+}
+
+std::string logbookText(const Logbook& book) {
+  if (book.entries.empty()) return "No flights recorded in " + shown(book.directory) + ".\n";
+  std::string out = "Flights recorded in " + shown(book.directory) + ", newest first:\n";
+  for (const LogbookEntry& e : book.entries) out += logbookLine(e) + '\n';
+  return out;
+}
+
+std::filesystem::path lastFlight(const std::filesystem::path& dir, std::string& error) {
+  const Logbook book = readLogbook(dir);
+  if (!book.error.empty()) {
+    error = book.error;
+    return {};
+  }
+  if (book.entries.empty()) {
+    error = "no flights recorded in " + shown(dir);
+    return {};
+  }
+  return dir / book.entries.front().name;
+}
+
+}  // namespace flightsim

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recorder/FlightReader.h"
+
+namespace flightsim {
+
+// One file of the flights directory.
+struct LogbookEntry {
+  std::string name;  // the file's name in the directory, as it is
+  ReadResult read;   // read without its keys and answers
+};
+
+struct Logbook {
+  std::filesystem::path directory;
+  // Newest first by start time, then the undated ones by name.
+  std::vector<LogbookEntry> entries;
+  // The directory could not be listed (one that does not exist simply has
+  // no flights).
+  std::string error;
+};
+
+// Reads every file of the directory (dot files aside), each checked whole,
+// none re-flown.
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {});
+
+// The listing as printed: a title line and one line a flight, or the line
+// that says there are none.
+std::string logbookText(const Logbook& book);
+
+// One flight's line: date and time, seed, start, the approach flown, the
+// end, the touchdown point, the simulated flight time and the file. A
+// damaged file's line says so and why.
+std::string logbookLine(const LogbookEntry& entry);
+
+// The most recent flight of the directory ("last"); empty, with error set,
+// when there is none.
+std::filesystem::path lastFlight(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace flightsim

@@ -1,0 +1,419 @@
+// Writing flight files: where they go, never over another file, each line
+// whole and at once, and every failure turned into one message.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include "recorder/FlightDirectory.h"
+#include "recorder/FlightFixtures.h"
+#include "recorder/FlightReader.h"
+#include "recorder/FlightWriter.h"
+
+namespace flightsim {
+namespace {
+
+using testing::inChild;
+using testing::readFile;
+using testing::tell;
+using testing::TempDir;
+using testing::writeFile;
+
+FlightHeader sampleHeader() {
+  FlightHeader h;
+  h.program = "1.0.0";
+  h.seed = 7;
+  h.pace = 0.5;
+  h.date = StartTime{2026, 12, 1, 16, 3, 22, 60};
+  return h;
+}
+
+// The sample flight's events, given to a writer.
+void flySample(FlightWriter& w) {
+  w.key(12, "L");
+  w.key(13, "");
+  w.key(14, "B");
+  w.key(20, "F");
+  w.key(340, "V");
+  w.answer(340, AnswerKind::frequency, "112.8");
+  w.key(352, "r");
+  w.answer(352, AnswerKind::radial, std::nullopt);
+  w.takeover(500);
+  w.key(500, " ");
+  w.capture(900, 112.8f);
+  w.touchdown(1234, -1234.5f, -3.5f);
+  w.end(1234, Ending::outcome(0), 30331.2f);
+}
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(FlightWriter, FlightsDirectoryFromTheEnvironment) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"/x/state", "/home/p", "/x/state/flightsim/flights"},
+      {nullptr, "/home/p", "/home/p/.local/state/flightsim/flights"},
+      {"", "/home/p", "/home/p/.local/state/flightsim/flights"},
+      {"relative/state", "/home/p", "/home/p/.local/state/flightsim/flights"},
+      {nullptr, nullptr, ""},
+      {nullptr, "relative", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(flightsDirectory(c.xdg, c.home, error).string(), c.dir);
+    EXPECT_EQ(error.empty(), c.dir[0] != '\0') << error;
+  }
+}
+
+TEST(FlightWriter, RecordsIntoANewPrivateDirectory) {
+  TempDir tmp;
+  ::chmod(tmp.path().c_str(), 0755);
+  std::string error;
+  const auto dir = flightsDirectory((tmp / "state").c_str(), "/nonexistent", error);
+  FlightWriter w = FlightWriter::inDirectory(dir, sampleHeader());
+  ASSERT_TRUE(w.recording()) << w.failure();
+  flySample(w);
+  EXPECT_FALSE(w.recording());  // closed after its end
+  EXPECT_TRUE(w.failure().empty()) << w.failure();
+  EXPECT_EQ(w.path(), dir / "2026-12-01-160322-seed7.flight");
+  EXPECT_EQ(readFile(w.path()), testing::sampleFlight);
+  // Every directory made is private; the one that was there is left alone.
+  EXPECT_EQ(modeOf(tmp / "state"), 0700u);
+  EXPECT_EQ(modeOf(tmp / "state" / "flightsim"), 0700u);
+  EXPECT_EQ(modeOf(dir), 0700u);
+  EXPECT_EQ(modeOf(tmp.path()), 0755u);
+  EXPECT_EQ(modeOf(w.path()), 0600u);
+  const ReadResult r = readFlightFile(w.path(), {"1.0.0"});
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(FlightWriter, NeverOverAnotherFlight) {
+  TempDir tmp;
+  const auto taken = tmp / "2026-12-01-160322-seed7.flight";
+  writeFile(taken, "someone else's flight\n");
+  // A link of that name, even a dangling one, is not followed either.
+  std::filesystem::create_symlink(tmp / "nowhere", tmp / "2026-12-01-160322-seed7-2.flight");
+  FlightWriter w = FlightWriter::inDirectory(tmp.path(), sampleHeader());
+  ASSERT_TRUE(w.recording()) << w.failure();
+  EXPECT_EQ(w.path(), tmp / "2026-12-01-160322-seed7-3.flight");
+  w.key(1, "B");
+  EXPECT_EQ(readFile(taken), "someone else's flight\n");
+  EXPECT_FALSE(std::filesystem::exists(tmp / "nowhere"));
+  // The next flight of the same second and seed gets the next name.
+  FlightWriter second = FlightWriter::inDirectory(tmp.path(), sampleHeader());
+  EXPECT_EQ(second.path(), tmp / "2026-12-01-160322-seed7-4.flight");
+}
+
+TEST(FlightWriter, GivenFileThatExistsIsLeftAlone) {
+  TempDir tmp;
+  const auto file = tmp / "mine.flight";
+  writeFile(file, testing::sampleFlight);
+  FlightWriter w = FlightWriter::toFile(file, sampleHeader());
+  EXPECT_FALSE(w.recording());
+  EXPECT_TRUE(w.fileExisted());
+  EXPECT_EQ(w.failure(), file.string() + " exists: a flight is never recorded over another file");
+  w.key(1, "B");
+  w.end(2, Ending::trimAbort(), 0);
+  EXPECT_EQ(readFile(file), testing::sampleFlight);
+
+  FlightWriter fresh = FlightWriter::toFile(tmp / "new.flight", sampleHeader());
+  ASSERT_TRUE(fresh.recording()) << fresh.failure();
+  EXPECT_FALSE(fresh.fileExisted());
+  flySample(fresh);
+  EXPECT_EQ(readFile(tmp / "new.flight"), testing::sampleFlight);
+}
+
+// Runs fn as another user than root where the tests run as root, since
+// root writes through any mode bits.
+int asUnprivileged(const std::function<int(int)>& fn, std::string* said) {
+  return inChild(
+      [&](int fd) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 99;
+        return fn(fd);
+      },
+      said);
+}
+
+TEST(FlightWriter, DirectoryThatCannotBeMadeOrWritten) {
+  TempDir tmp;
+  ::chmod(tmp.path().c_str(), 0755);
+  const auto locked = tmp / "locked";
+  std::filesystem::create_directory(locked);
+  ::chmod(locked.c_str(), 0555);
+  writeFile(tmp / "file", "");
+  struct Case {
+    const char* name;
+    std::filesystem::path dir;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a file in the way", tmp / "file" / "flights", "cannot make the directory"},
+      {"no right to make it", locked / "flights", "cannot make the directory"},
+      {"no right to write in it", locked, "cannot make"},
+  };
+  for (const Case& c : cases) {
+    std::string said;
+    const int status = asUnprivileged(
+        [&](int fd) {
+          FlightWriter w = FlightWriter::inDirectory(c.dir, sampleHeader());
+          // The game goes on: every event is taken without complaint.
+          flySample(w);
+          tell(fd, w.failure());
+          return w.recording() ? 1 : 0;
+        },
+        &said);
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_TRUE(said.starts_with("this flight is not recorded: ")) << c.name << ": " << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+TEST(FlightWriter, DeviceWithNoSpace) {
+  // /dev/full takes the open and refuses every write.
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // Only a file that does not exist is ever written, so /dev/full cannot be
+  // given as the file: it is refused as existing.
+  FlightWriter w = FlightWriter::toFile("/dev/full", sampleHeader());
+  EXPECT_FALSE(w.recording());
+  EXPECT_TRUE(w.fileExisted());
+}
+
+// The disk fills up (a file size limit stands in for the full disk), in the
+// header or in the middle of the flight: the writer stops with one message,
+// and the file holds the flight up to its last whole line, or is gone when
+// nothing of the flight was in it.
+TEST(FlightWriter, DiskFull) {
+  const std::size_t headerSize = headerLines(sampleHeader()).size();
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    const char* says;
+    bool fileKept;
+    std::vector<RecordedKey> keys;
+  };
+  const Case cases[] = {
+      {"in the header", headerSize - 10, "this flight is not recorded: writing ", false, {}},
+      // Two whole key lines (8 bytes each) fit, the third is torn.
+      {"mid-flight",
+       headerSize + 20,
+       "the recording of this flight stopped at pass 3: writing ",
+       true,
+       {{1, 'F'}, {2, 'F'}}},
+  };
+  for (const Case& c : cases) {
+    TempDir tmp;
+    const auto file = tmp / "full.flight";
+    std::string said;
+    const int status = inChild(
+        [&](int fd) {
+          ::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{c.limit, c.limit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+          FlightWriter w = FlightWriter::toFile(file, sampleHeader());
+          for (std::uint64_t pass = 1; pass <= 10; ++pass) w.key(pass, "F");
+          w.end(11, Ending::outcome(1), 30000);
+          tell(fd, w.failure());
+          return w.recording() ? 1 : 0;
+        },
+        &said);
+    ASSERT_EQ(status, 0) << c.name << ": " << said;
+    EXPECT_TRUE(said.starts_with(std::string(c.says) + file.string() + " failed: File too large"))
+        << c.name << ": " << said;
+    EXPECT_EQ(std::filesystem::exists(file), c.fileKept) << c.name;
+    if (!c.fileKept) continue;
+    EXPECT_NE(said.find("what was recorded until then is kept"), std::string::npos);
+    const ReadResult r = readFlightFile(file);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.torn);
+    EXPECT_EQ(r.flight->keys, c.keys);
+  }
+}
+
+// A header that would not read back is refused before any file is made.
+TEST(FlightWriter, BadHeaderMakesNoFile) {
+  TempDir tmp;
+  FlightHeader h = sampleHeader();
+  h.program = "1.0 beta";
+  FlightWriter w = FlightWriter::inDirectory(tmp / "flights", h);
+  EXPECT_FALSE(w.recording());
+  EXPECT_NE(w.failure().find("bad program version"), std::string::npos) << w.failure();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "flights"));
+}
+
+TEST(FlightWriter, DescriptorsAboveTheStandardOnesAndClosedOnExec) {
+  TempDir tmp;
+  std::string said;
+  const int status = inChild(
+      [&](int fd) {
+        // The pipe back must not be one of the three.
+        const int out = ::fcntl(fd, F_DUPFD, 10);
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        // Whatever this process was given is not the writer's.
+        std::vector<int> before;
+        for (int n = 3; n < 64; ++n)
+          if (::fcntl(n, F_GETFD) != -1) before.push_back(n);
+        FlightWriter w = FlightWriter::inDirectory(tmp / "flights", sampleHeader());
+        w.key(1, "B");
+        int problems = 0;
+        std::string which;
+        for (int n = 0; n <= 2; ++n) {
+          if (::fcntl(n, F_GETFD) != -1) {  // a standard one taken
+            ++problems;
+            which += " standard " + std::to_string(n);
+          }
+        }
+        for (int n = 3; n < 64; ++n) {
+          if (std::find(before.begin(), before.end(), n) != before.end()) continue;
+          const int flags = ::fcntl(n, F_GETFD);
+          if (flags != -1 && !(flags & FD_CLOEXEC)) {
+            ++problems;
+            which += " inherited " + std::to_string(n);
+          }
+        }
+        const ReadResult r = readFlightFile(w.path());
+        for (int n = 0; n <= 2; ++n)
+          if (::fcntl(n, F_GETFD) != -1) ++problems;
+        tell(out, w.failure() + r.error + which);
+        return problems + (w.recording() ? 0 : 50) + (r ? 0 : 60);
+      },
+      &said);
+  EXPECT_EQ(status, 0) << said;
+}
+
+// What would not read back is never written: a bad key or answer ends the
+// recording there, a bad summary line is only left out.
+TEST(FlightWriter, LinesThatWouldNotReadBack) {
+  TempDir tmp;
+  struct Case {
+    const char* name;
+    std::function<void(FlightWriter&)> events;
+    bool stillRecording;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a key of two characters", [](FlightWriter& w) { w.key(2, "LB"); }, false,
+       "more than one character"},
+      {"a key line break", [](FlightWriter& w) { w.key(2, "\n"); }, false, "not a key the game"},
+      {"a pass going back",
+       [](FlightWriter& w) {
+         w.key(3, "F");
+         w.key(2, "S");
+       },
+       false, "pass 2 after pass 3"},
+      {"an answer too wide",
+       [](FlightWriter& w) {
+         w.key(2, "V");
+         w.answer(2, AnswerKind::frequency, "12345678");
+       },
+       false, "bad frequency answer"},
+      {"a touchdown that is not a number",
+       [](FlightWriter& w) { w.touchdown(3, std::nanf(""), 0); }, true, "bad touchdown point"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    FlightWriter w = FlightWriter::toFile(tmp / testing::flightName("c", i++), sampleHeader());
+    w.key(1, "B");
+    c.events(w);
+    EXPECT_EQ(w.recording(), c.stillRecording) << c.name;
+    EXPECT_NE(w.failure().find(c.says), std::string::npos) << c.name << ": " << w.failure();
+    w.end(5, Ending::outcome(0), 30000);
+    const ReadResult r = readFlightFile(w.path());
+    ASSERT_TRUE(r) << c.name << ": " << r.error;
+    EXPECT_EQ(r.flight->keyAt(1), "B") << c.name;
+    EXPECT_EQ(r.flight->end.has_value(), c.stillRecording) << c.name;
+  }
+}
+
+TEST(FlightWriter, AnswerFromItsValue) {
+  TempDir tmp;
+  FlightWriter w = FlightWriter::toFile(tmp / "v.flight", sampleHeader());
+  w.key(3, "V");
+  w.answerValue(3, AnswerKind::frequency, 112.8f);
+  w.key(4, "R");
+  w.answerValue(4, AnswerKind::radial, -0.5f);
+  w.key(5, "R");
+  w.answerValue(5, AnswerKind::radial, std::nullopt);
+  const ReadResult r = readFlightFile(w.path());
+  ASSERT_TRUE(r) << r.error;
+  ASSERT_EQ(r.flight->answers.size(), 3u);
+  EXPECT_EQ(r.flight->answers[0].text, "112.8");
+  EXPECT_EQ(r.flight->answers[1].text, "-.5");
+  EXPECT_FALSE(r.flight->answers[2].value);
+}
+
+// A flight taken over from a replay begins with the replayed part.
+TEST(FlightWriter, ReplayedPartCopied) {
+  const ReadResult old = readFlightText(
+      std::string("flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n") +
+          "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
+          "takeover 7\nkey 7 S\nkey 9 R\nanswer 9 radial 12\nend 9 report 10\n",
+      "old");
+  ASSERT_TRUE(old) << old.error;
+  TempDir tmp;
+  FlightWriter w = FlightWriter::toFile(tmp / "new.flight", old.flight->header);
+  w.copyReplayed(*old.flight, 9);
+  w.takeover(9);
+  w.key(9, "M");
+  EXPECT_TRUE(w.failure().empty()) << w.failure();
+  EXPECT_EQ(readFile(w.path()),
+            "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n"
+            "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
+            "takeover 7\nkey 7 S\ntakeover 9\nkey 9 M\n");
+}
+
+// A kill -9 at any moment leaves a file that reads, holding a beginning of
+// the flight: every line is written whole, in one write (a line torn by the
+// kill is the one being written, and the reader leaves it out).
+TEST(FlightWriter, KilledAtAnyMoment) {
+  TempDir tmp;
+  std::mt19937 rng(3);
+  for (int round = 0; round < 6; ++round) {
+    const auto file = tmp / testing::flightName("k", round);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      FlightWriter w = FlightWriter::toFile(file, sampleHeader(), WriterOptions{false});
+      tell(ready[1], "r");
+      for (std::uint64_t pass = 1;; ++pass) {
+        w.key(pass, std::string_view(pass % 2 ? "V" : "2"));
+        if (pass % 2) w.answer(pass, AnswerKind::frequency, "112.8");
+      }
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const ReadResult r = readFlightFile(file);
+    ASSERT_TRUE(r) << r.error;
+    const Flight& f = *r.flight;
+    for (std::size_t i = 0; i < f.keys.size(); ++i) {
+      ASSERT_EQ(f.keys[i].pass, i + 1);
+      ASSERT_EQ(f.keys[i].key, i % 2 ? '2' : 'V');
+    }
+  }
+}
+
+}  // namespace
+}  // namespace flightsim

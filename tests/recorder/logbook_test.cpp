@@ -1,0 +1,131 @@
+// The logbook: one line a recorded flight, newest first, the damaged ones
+// listed as damaged, and "last".
+#include "recorder/Logbook.h"
+
+#include <gtest/gtest.h>
+
+#include "recorder/FlightFixtures.h"
+
+namespace flightsim {
+namespace {
+
+using testing::TempDir;
+using testing::writeFile;
+
+std::string flight(const char* date, const char* seed, const char* start, const char* events) {
+  std::string t = "flightsim-flight 1\nprogram 1.0.0\nseed ";
+  t += seed;
+  t += "\npace 0.5\nstart ";
+  t += start;
+  t += "\n";
+  if (date) t += std::string("date ") + date + "\n";
+  return t + events;
+}
+
+// A directory of flights of every kind of end.
+struct Fixture {
+  TempDir dir;
+  Fixture() {
+    writeFile(dir / "landed.flight",
+              flight("2026-12-01T16:03:22+01:00", "7", "briefing",
+                     "key 12 L\ncapture 900 112.8\ntouchdown 1234 -1234.5 -3.5\n"
+                     "clock 1234 30331.2\nend 1234 report 0\n"));
+    // Earlier in the day by the clock, yet later in time: its zone is
+    // further west.
+    writeFile(
+        dir / "crashed.flight",
+        flight("2026-12-01T15:30:00-02:00", "18446744073709551615", "final 115.9",
+               "capture 1 115.9\ntouchdown 40 500 120.25\nclock 40 29000\nend 40 report 2\n"));
+    writeFile(dir / "tailstrike.flight",
+              flight("2026-11-30T09:00:05+01:00", "3", "briefing",
+                     "key 1 B\nkey 40 2\nkey 41 2\nclock 41 28789.2\nend 41 takeoff 1\n"));
+    writeFile(dir / "aborted.flight", flight("2026-11-30T09:00:04+01:00", "4", "briefing",
+                                             "clock 90 28848\nend 90 abort\n"));
+    writeFile(dir / "ctrl-c.flight", flight("2026-11-30T09:00:03+01:00", "5", "gate 109.15",
+                                            "key 3 4\nclock 3 36000\nend 3 interrupted 130\n"));
+    writeFile(dir / "killed.flight",
+              flight("2026-11-30T09:00:02+01:00", "6", "briefing", "key 3 4\nkey 9 6\nkey 1"));
+    writeFile(dir / "briefing-only.flight",
+              flight("2026-11-30T09:00:00+01:00", "9", "briefing", ""));
+    writeFile(dir / "damaged.flight",
+              flight("2026-11-30T09:00:01+01:00", "8", "briefing", "key 3 4\nkey 2 6\n"));
+    writeFile(dir / "notes.txt", "my best landings\n");
+    std::filesystem::create_directory(dir / "old");
+    writeFile(dir / ".hidden", "not listed\n");
+  }
+};
+
+TEST(Logbook, EachKindOfFlightAndDamage) {
+  Fixture f;
+  const Logbook book = readLogbook(f.dir.path(), "1.0.0");
+  EXPECT_TRUE(book.error.empty()) << book.error;
+  const std::vector<std::string> expected = {
+      "2026-12-01 15:30:00  seed 18446744073709551615  final 115.9  approach 115.9  "
+      "YOU ACCIDENTLY STALLED THE AIRCRAFT DURING FINAL APPROACH  touchdown 500 ft short, 120 ft "
+      "right  flown 0:04:20  crashed.flight",
+      "2026-12-01 16:03:22  seed 7  briefing  approach 112.8  YOU MADE IT  touchdown 1235 ft "
+      "inside, 4 ft left  flown 0:26:31  landed.flight",
+      "2026-11-30 09:00:05  seed 3  briefing  TAKEOFF FAILED: THE TAIL-END OF THE FUSELAGE SCRAPED "
+      "THE RUNWAY  flown 0:00:49  tailstrike.flight",
+      "2026-11-30 09:00:04  seed 4  briefing  FLIGHT ABORTED  flown 0:01:48  aborted.flight",
+      "2026-11-30 09:00:03  seed 5  gate 109.15  interrupted: Ctrl-C (status 130)  flown 2:01:00  "
+      "ctrl-c.flight",
+      "2026-11-30 09:00:02  seed 6  briefing  no end recorded (the file stops at pass 9)  (cut "
+      "short)  killed.flight",
+      "2026-11-30 09:00:01  seed 8  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards  "
+      "damaged.flight",
+      "2026-11-30 09:00:00  seed 9  briefing  no end recorded  briefing-only.flight",
+      "(no date)            DAMAGED: line 1: not a flight file (its first line is not "
+      "\"flightsim-flight 1\")  notes.txt",
+      "(no date)            DAMAGED: a directory, not a flight file  old",
+  };
+  ASSERT_EQ(book.entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(logbookLine(book.entries[i]), expected[i]) << "line " << i;
+  const std::string text = logbookText(book);
+  EXPECT_TRUE(text.starts_with("Flights recorded in " + f.dir.path().string() +
+                               ", newest first:\n" + expected[0] + "\n"))
+      << text;
+}
+
+TEST(Logbook, NoFlights) {
+  TempDir dir;
+  EXPECT_EQ(logbookText(readLogbook(dir.path())),
+            "No flights recorded in " + dir.path().string() + ".\n");
+  // A directory never made (nothing recorded yet) is the same.
+  const Logbook missing = readLogbook(dir / "never");
+  EXPECT_TRUE(missing.error.empty());
+  EXPECT_EQ(logbookText(missing), "No flights recorded in " + (dir / "never").string() + ".\n");
+  std::string error;
+  EXPECT_TRUE(lastFlight(dir / "never", error).empty());
+  EXPECT_EQ(error, "no flights recorded in " + (dir / "never").string());
+}
+
+TEST(Logbook, ListingTouchesNothing) {
+  Fixture f;
+  const auto before = testing::snapshot(f.dir.path());
+  readLogbook(f.dir.path());
+  std::string error;
+  lastFlight(f.dir.path(), error);
+  EXPECT_EQ(testing::snapshot(f.dir.path()), before);
+}
+
+TEST(Logbook, LastIsTheMostRecent) {
+  Fixture f;
+  std::string error;
+  EXPECT_EQ(lastFlight(f.dir.path(), error), f.dir / "crashed.flight") << error;
+  writeFile(f.dir / "newest.flight",
+            flight("2027-01-01T00:00:00+00:00", "1", "briefing", "key 1 Q\n"));
+  EXPECT_EQ(lastFlight(f.dir.path(), error), f.dir / "newest.flight");
+}
+
+TEST(Logbook, DirectoryThatCannotBeListed) {
+  TempDir dir;
+  writeFile(dir / "file", "");
+  const Logbook book = readLogbook(dir / "file");
+  EXPECT_EQ(book.error,
+            "cannot list the flights in " + (dir / "file").string() + ": Not a directory");
+}
+
+}  // namespace
+}  // namespace flightsim

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/TmuxPane.h"
@@ -166,20 +167,36 @@ TEST(RealTerminal, SignalsEndTheRunWithTheTerminalRestored) {
   }
 }
 
+// The pane's non-blank rows, trimmed and joined by one blank.
+std::string joinedRows(TmuxPane& pane) {
+  std::istringstream in(pane.text());
+  std::string all;
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    all += (all.empty() ? "" : " ") + line;
+  }
+  return all;
+}
+
+std::string request(const std::string& size) {
+  return "Please enlarge the terminal to at least 80x24 (it is now " + size + ").";
+}
+
 TEST(RealTerminal, SmallTerminalGetsARequestAndTheFullPictureWhenItFits) {
   TmuxPane pane(60, 20);
   pane.start(wrapped(pane, "--pace 0.05"));
-  const std::string small = "Please enlarge the terminal to at least 80x24 (it is now 60x20).";
-  ASSERT_TRUE(waitFor([&] { return pane.text().find(small.substr(0, 60)) != std::string::npos; }))
-      << pane.text();
+  // Whole words and numbers on each row, however narrow the terminal.
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("60x20"); })) << pane.text();
   // The game waits: nothing of the briefing is drawn meanwhile.
   EXPECT_EQ(pane.text().find("KORVAN"), std::string::npos);
+  pane.resize(20, 10);
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("20x10"); })) << pane.text();
   pane.resize(80, 24);
   ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
   pane.resize(79, 30);
-  ASSERT_TRUE(waitFor([&] {
-    return pane.text().find("80x24 (it is now 79x30).") != std::string::npos;
-  })) << pane.text();
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("79x30"); })) << pane.text();
   pane.resize(80, 24);
   // Whichever screen is up by now, all of it is back.
   ASSERT_TRUE(waitFor([&] {

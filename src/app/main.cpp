@@ -43,6 +43,8 @@ constexpr std::string_view usage =
     "                  the terminal. An ordinary terminal shows it as garbage;\n"
     "                  to try it there, convert it on the way:\n"
     "                    flightsim --vt52 | flightsim-vt52-view\n"
+    "                  (installed beside flightsim; tools/flightsim-vt52-view\n"
+    "                  in the source tree)\n"
     "  --help          show this text\n"
     "  --version       show the version\n";
 

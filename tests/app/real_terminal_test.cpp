@@ -216,6 +216,8 @@ TEST(RealTerminal, ResizeAndSuspendRedrawRowsThatNoPassRewrites) {
   pane.press("Enter");
   EXPECT_TRUE(waitFor([&] { return staticRowsAt(pane, 0, 0); }, 5s)) << "after fg\n" << pane.text();
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  // Output flow control is off again too.
+  EXPECT_NE(shell("stty -a -F " + pane.tty()).out.find("-ixon"), std::string::npos);
 
   pane.press("C-c");
   ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; })) << pane.text();

@@ -135,13 +135,15 @@ const Fault faults[] = {
      },
      [](TmuxPane& p) {
        const int pid = binaryPid(p);
-       // The pipe is full once the bytes written stop growing near its size.
+       // The pipe is full once the bytes written stop growing (a pass at
+       // pace 0 writes at once otherwise).
        long long before = -1;
+       int still = 0;
        ASSERT_TRUE(waitFor([&] {
          const long long now = bytesWritten(pid);
-         const bool full = now >= 60000 && now == before;
+         still = now >= 4096 && now == before ? still + 1 : 0;
          before = now;
-         return full;
+         return still >= 5;
        }));
        ::kill(pid, SIGINT);
      },

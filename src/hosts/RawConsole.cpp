@@ -79,6 +79,8 @@ RawConsole::~RawConsole() {
 void RawConsole::close(bool afterReport) {
   if (closed_) return;
   closed_ = true;
+  // The console itself keeps the report, reverse video and all: nothing is
+  // printed again, only what is pending goes out.
   flush();
   // The console's cursor and video as the shell expects them, and after a
   // report the prompt below it. A stopped run waits for no reader.

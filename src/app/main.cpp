@@ -1,11 +1,14 @@
 // flightsim: options, the terminal host, the run and its exit status.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +17,7 @@
 #include <string_view>
 
 #include "hosts/CursesConsole.h"
+#include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "program/Program.h"
 #include "state/RandomSource.h"
@@ -33,8 +37,14 @@ constexpr std::string_view usage =
     "  --pace SECONDS  real time of one pass, default 0.5; 0 runs the passes\n"
     "                  back to back and skips the briefing pauses\n"
     "  --vt52          send the console's byte stream unchanged to standard\n"
-    "                  output, for a VT52-style terminal; keys come from the\n"
-    "                  terminal\n"
+    "                  output, for a VT52-style console (ESC Y cursor\n"
+    "                  addressing, ESC E clear, ESC p/q reverse video, ESC x5/y5\n"
+    "                  cursor off/on, code page 437 box glyphs); keys come from\n"
+    "                  the terminal. An ordinary terminal shows it as garbage;\n"
+    "                  to try it there, convert it on the way:\n"
+    "                    flightsim --vt52 | flightsim-vt52-view\n"
+    "                  (installed beside flightsim; tools/flightsim-vt52-view\n"
+    "                  in the source tree)\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n";
 
@@ -126,8 +136,32 @@ std::uint64_t freshSeed() {
   }
 }
 
+// Writes text to standard output; false (with errno) when it did not all go.
+bool writeOut(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}
+
+// The help or version text, status 1 when it could not be written.
+int printText(std::string_view text, const char* what) {
+  errno = 0;
+  if (writeOut(text)) return 0;
+  const int err = errno;
+  std::fprintf(stderr, "flightsim: cannot write the %s: %s\n", what,
+               err != 0 ? std::strerror(err) : "write error");
+  return 1;
+}
+
+bool closed(int fd) {
+  return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
 std::unique_ptr<flightsim::TerminalHost> openHost(const Options& o, std::string& error) {
-  if (o.vt52) return flightsim::RawConsole::open(o.pace, error);
+  if (closed(STDOUT_FILENO)) {
+    error = "standard output is closed";
+    return nullptr;
+  }
+  if (o.vt52) return flightsim::RawConsole::open(STDOUT_FILENO, STDIN_FILENO, o.pace, error);
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal (or use --vt52)";
     return nullptr;
@@ -145,14 +179,8 @@ int main(int argc, char** argv) {
                  usage.data());
     return statusBadOption;
   }
-  if (options->help) {
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%.*s\n", static_cast<int>(version.size()), version.data());
-    return 0;
-  }
+  if (options->help) return printText(usage, "help text");
+  if (options->version) return printText(std::string(version) + "\n", "version");
   flightsim::SeededRandom random(options->seed ? *options->seed : freshSeed());
   std::unique_ptr<flightsim::TerminalHost> host = openHost(*options, error);
   if (!host) {
@@ -161,9 +189,7 @@ int main(int argc, char** argv) {
   }
   auto sim = std::make_unique<flightsim::Sim>(*host, random);
   try {
-    const flightsim::Ending ending = flightsim::runProgram(*sim);
-    host->close(ending.kind != flightsim::Ending::Kind::interrupted);
-    return ending.exitStatus();
+    return flightsim::finishRun(*host, flightsim::runProgram(*sim));
   } catch (const std::exception& e) {
     // Out of memory and the like: the terminal is restored all the same.
     host->close(false);

@@ -2,10 +2,13 @@
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <string_view>
 
 #include "console/Protocol.h"
 #include "hosts/ScreenText.h"
@@ -41,11 +44,52 @@ bool utf8Locale() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+// A string capability of the terminal in use, nullptr where it has none.
+const char* capability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// Ctrl-S and Ctrl-Q are only keys here: with output flow control on, Ctrl-S
+// would freeze every write, and with it the answer to a signal.
+void outputFlowControlOff(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  ::tcsetattr(fd, TCSANOW, &t);
+}
+
 }  // namespace
 
-std::string CursesConsole::enlargeRequest(int columns, int lines) {
-  return "Please enlarge the terminal to at least 80x24 (it is now " + std::to_string(columns) +
-         "x" + std::to_string(lines) + ").";
+std::vector<std::string> CursesConsole::enlargeRequest(int columns, int lines) {
+  const std::string text = "Please enlarge the terminal to at least 80x24 (it is now " +
+                           std::to_string(columns) + "x" + std::to_string(lines) + ").";
+  // Broken at blanks only, so that no number or word is cut; a word wider
+  // than the terminal is cut as it must be.
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> out;
+  std::string row;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t blank = rest.find(' ');
+    std::string_view word = rest.substr(0, blank);
+    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+    while (!word.empty()) {
+      if (!row.empty() && row.size() + 1 + word.size() > width) {
+        out.push_back(row);
+        row.clear();
+      }
+      if (!row.empty()) row += ' ';
+      const std::size_t take = std::min(word.size(), width - row.size());
+      row += word.substr(0, take);
+      word.remove_prefix(take);
+      if (!word.empty()) {
+        out.push_back(row);
+        row.clear();
+      }
+    }
+  }
+  if (!row.empty()) out.push_back(row);
+  return out;
 }
 
 std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in, double pace,
@@ -76,6 +120,10 @@ std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in
   cbreak();
   noecho();
   nonl();
+  outputFlowControlOff(fileno(out));
+  // Taken as the program's modes, so that they come back after a stop;
+  // endwin gives back the shell's, flow control and all.
+  def_prog_mode();
   intrflush(stdscr, FALSE);
   // A refresh must never stop half way because a key is waiting.
   typeahead(-1);
@@ -98,7 +146,11 @@ void CursesConsole::close(bool afterReport) {
   curs_set(1);
   endwin();
   if (afterReport) {
-    const std::string text = plainText(screen_, utf8Locale());
+    // The report stays readable in the shell, in reverse video where the
+    // console showed it, as far as this terminal can show that.
+    const ReverseVideo video = chooseReverseVideo(capability("rev"), capability("sgr0"),
+                                                  capability("smso"), capability("rmso"));
+    const std::string text = finalText(screen_, utf8Locale(), video);
     std::fwrite(text.data(), 1, text.size(), out_);
   }
   std::fflush(out_);
@@ -135,7 +187,9 @@ void CursesConsole::enterTerminal() {
 
 void CursesConsole::showRequest() {
   werase(stdscr);
-  mvwaddstr(stdscr, 0, 0, enlargeRequest(COLS, LINES).c_str());
+  const std::vector<std::string> request = enlargeRequest(COLS, LINES);
+  for (int r = 0; r < static_cast<int>(request.size()) && r < LINES; ++r)
+    mvwaddnstr(stdscr, r, 0, request[r].c_str(), COLS);
   curs_set(0);
   cursorShown_ = -1;
   clearok(curscr, TRUE);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/TerminalHost.h"
 
@@ -28,8 +29,9 @@ class CursesConsole final : public TerminalHost {
   // visibility, as one update of the terminal.
   void present() override;
 
-  // The request shown while the terminal is smaller than the picture.
-  static std::string enlargeRequest(int columns, int lines);
+  // The request shown while the terminal is smaller than the picture, in
+  // rows that fit its width (broken between words down to 20 columns).
+  static std::vector<std::string> enlargeRequest(int columns, int lines);
 
  private:
   CursesConsole(std::FILE* out, std::FILE* in, double pace);

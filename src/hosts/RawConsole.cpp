@@ -31,13 +31,16 @@ termios rawModes(const termios& saved) {
 // At most what a pipe takes at once, so a write after POLLOUT does not block.
 constexpr std::size_t writeChunk = 4096;
 
+// The status of an output that failed otherwise than by a broken pipe.
+constexpr int statusLostOutput = 129;
+
 }  // namespace
 
-std::unique_ptr<RawConsole> RawConsole::open(double pace, std::string& error) {
-  int fd = STDIN_FILENO;
+std::unique_ptr<RawConsole> RawConsole::open(int outFd, int inFd, double pace, std::string& error) {
+  int fd = inFd;
   bool own = false;
   if (!::isatty(fd)) {
-    fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    fd = SignalWatch::aboveStdio(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     own = true;
     if (fd < 0) {
       error = "no terminal to read keys from";
@@ -50,7 +53,7 @@ std::unique_ptr<RawConsole> RawConsole::open(double pace, std::string& error) {
     error = "no terminal to read keys from";
     return nullptr;
   }
-  std::unique_ptr<RawConsole> host(new RawConsole(fd, own, pace, saved));
+  std::unique_ptr<RawConsole> host(new RawConsole(outFd, fd, own, pace, saved));
   if (host->stopped()) {
     error = "cannot watch for signals";
     return nullptr;
@@ -59,8 +62,9 @@ std::unique_ptr<RawConsole> RawConsole::open(double pace, std::string& error) {
   return host;
 }
 
-RawConsole::RawConsole(int keyFd, bool ownFd, double pace, const termios& saved)
+RawConsole::RawConsole(int outFd, int keyFd, bool ownFd, double pace, const termios& saved)
     : TerminalHost(keyFd, pace),
+      outFd_(outFd),
       keyFd_(keyFd),
       ownFd_(ownFd),
       saved_(saved),
@@ -72,13 +76,16 @@ RawConsole::~RawConsole() {
   close(false);
 }
 
-void RawConsole::close(bool) {
+void RawConsole::close(bool afterReport) {
   if (closed_) return;
   closed_ = true;
-  // The console's cursor and video as the shell expects them.
-  if (!screen_.cursorVisible()) forward("\x1by5");
-  if (screen_.reverseMode()) forward("\x1bq");
+  // The console itself keeps the report, reverse video and all: nothing is
+  // printed again, only what is pending goes out.
   flush();
+  // The console's cursor and video as the shell expects them, and after a
+  // report the prompt below it. A stopped run waits for no reader.
+  forward(handBack(screen_, afterReport && !stopped()));
+  drain(handBackWait);
   ::tcsetattr(keyFd_, TCSANOW, &saved_);
   if (ownFd_) ::close(keyFd_);
 }
@@ -88,7 +95,11 @@ void RawConsole::forward(std::string_view bytes) {
 }
 
 void RawConsole::leaveTerminal() {
-  flush();
+  // The shell gets the cursor shown and reverse video off before the stop
+  // (the repaint after it brings back what was on). Also in the middle of a
+  // flush: the rest of what was pending goes first.
+  forward(handBack(screen_, false));
+  drain(handBackWait);
   ::tcsetattr(keyFd_, TCSANOW, &saved_);
 }
 
@@ -101,37 +112,57 @@ void RawConsole::enterTerminal() {
   }
 }
 
+void RawConsole::writeSome() {
+  const std::size_t len = std::min(out_.size() - sent_, writeChunk);
+  const ssize_t w = ::write(outFd_, out_.data() + sent_, len);
+  if (w > 0) {
+    sent_ += static_cast<std::size_t>(w);
+  } else if (w < 0 && errno != EINTR && errno != EAGAIN) {
+    outputBroken_ = true;
+    stop(errno == EPIPE ? statusBrokenPipe : statusLostOutput);
+  }
+}
+
 void RawConsole::flush() {
   if (flushing_) return;
   flushing_ = true;
-  sent_ = 0;
-  while (sent_ < out_.size() && !outputBroken_) {
-    pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {signals_.fd(), POLLIN, 0}};
+  while (sent_ < out_.size() && !outputBroken_ && !stopped()) {
+    pollfd fds[2] = {{outFd_, POLLOUT, 0}, {signals_.fd(), POLLIN, 0}};
     const int n = ::poll(fds, 2, -1);
     if (n < 0 && errno != EINTR) {
       outputBroken_ = true;
-      stop(129);
+      stop(statusLostOutput);
       break;
     }
     if (n <= 0) continue;
     if (fds[1].revents & POLLIN) {
       takeSignals();
-      if (stopped()) break;  // a stopped run writes no more
+      continue;  // a stopped run writes no more; a stop may have replaced out_
     }
-    if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) {
-      const std::size_t len = std::min(out_.size() - sent_, writeChunk);
-      const ssize_t w = ::write(STDOUT_FILENO, out_.data() + sent_, len);
-      if (w > 0) {
-        sent_ += static_cast<std::size_t>(w);
-      } else if (w < 0 && errno != EINTR && errno != EAGAIN) {
-        outputBroken_ = true;
-        stop(errno == EPIPE ? statusBrokenPipe : 129);
-      }
-    }
+    if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) writeSome();
+  }
+  if (sent_ >= out_.size() || outputBroken_) {
+    out_.clear();
+  } else {
+    out_.erase(0, sent_);
+  }
+  sent_ = 0;
+  flushing_ = false;
+}
+
+void RawConsole::drain(std::chrono::milliseconds limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  while (sent_ < out_.size() && !outputBroken_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{outFd_, POLLOUT, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    writeSome();
   }
   out_.clear();
   sent_ = 0;
-  flushing_ = false;
 }
 
 }  // namespace flightsim

@@ -1,20 +1,83 @@
 #include "hosts/ScreenText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/Protocol.h"
 #include "terminal/CellText.h"
 
 namespace flightsim {
+namespace {
 
-std::string plainText(const ScreenModel& screen, bool utf8) {
-  int last = ScreenModel::rows - 1;
-  while (last >= 0 && screen.text(last).find_first_not_of(' ') == std::string::npos) --last;
+// A capability string without its padding delays.
+std::string withoutPadding(const char* cap) {
   std::string out;
-  for (int r = 0; r <= last; ++r) {
+  for (std::string_view s = cap; !s.empty();) {
+    if (s.starts_with("$<")) {
+      const auto close = s.find('>');
+      if (close != std::string_view::npos &&
+          s.substr(2, close - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
+        s.remove_prefix(close + 1);
+        continue;
+      }
+    }
+    out += s.front();
+    s.remove_prefix(1);
+  }
+  return out;
+}
+
+bool present(const char* cap) {
+  return cap != nullptr && *cap != '\0' && !withoutPadding(cap).empty();
+}
+
+bool blank(const ScreenModel::Cell& cell) {
+  return cell == ScreenModel::Cell{};
+}
+
+bool rowInUse(const ScreenModel& screen, int row) {
+  for (int c = 0; c < ScreenModel::columns; ++c)
+    if (!blank(screen.cell(row, c))) return true;
+  return false;
+}
+
+// The last row with anything on it, -1 for an empty screen.
+int lastRowInUse(const ScreenModel& screen) {
+  int last = ScreenModel::rows - 1;
+  while (last >= 0 && !rowInUse(screen, last)) --last;
+  return last;
+}
+
+}  // namespace
+
+ReverseVideo chooseReverseVideo(const char* rev, const char* sgr0, const char* smso,
+                                const char* rmso) {
+  // Reverse without a way back would leave the shell's prompt reversed.
+  if (present(rev) && present(sgr0)) return {withoutPadding(rev), withoutPadding(sgr0)};
+  if (present(smso) && present(rmso)) return {withoutPadding(smso), withoutPadding(rmso)};
+  if (present(smso) && present(sgr0)) return {withoutPadding(smso), withoutPadding(sgr0)};
+  return {};
+}
+
+std::string finalText(const ScreenModel& screen, bool utf8, const ReverseVideo& video) {
+  const bool showReverse = !video.on.empty() && !video.off.empty();
+  const int last = lastRowInUse(screen);
+  const int first = std::max(0, last - (finalTextRows - 1));
+  std::string out;
+  for (int r = first; r <= last; ++r) {
     int end = ScreenModel::columns;
-    while (end > 0 && screen.cell(r, end - 1).ch == ' ') --end;
-    for (int c = 0; c < end; ++c) appendCellText(out, screen.cell(r, c).ch, utf8);
+    while (end > 0 && blank(screen.cell(r, end - 1))) --end;
+    bool reverse = false;
+    for (int c = 0; c < end; ++c) {
+      const ScreenModel::Cell& cell = screen.cell(r, c);
+      if (showReverse && cell.reverse != reverse) {
+        out += cell.reverse ? video.on : video.off;
+        reverse = cell.reverse;
+      }
+      appendCellText(out, cell.ch, utf8);
+    }
+    // Off before the line end, so that no scroll paints a reversed row.
+    if (reverse) out += video.off;
     out += '\n';
   }
   return out;
@@ -27,7 +90,7 @@ std::string repaint(const ScreenModel& screen) {
   for (int r = 0; r < ScreenModel::rows; ++r) {
     // Blank cells at the end of a row need no writing unless reversed.
     int end = ScreenModel::columns;
-    while (end > 0 && screen.cell(r, end - 1) == ScreenModel::Cell{}) --end;
+    while (end > 0 && blank(screen.cell(r, end - 1))) --end;
     if (end == 0) continue;
     out += cursorTo(static_cast<std::int16_t>(r), 0);
     bool reverse = false;
@@ -45,6 +108,22 @@ std::string repaint(const ScreenModel& screen) {
                   static_cast<std::int16_t>(screen.cursorColumn()));
   if (screen.reverseMode()) out += "\x1bp";
   out += screen.cursorVisible() ? "\x1by5" : "\x1bx5";
+  return out;
+}
+
+std::string handBack(const ScreenModel& screen, bool afterReport) {
+  std::string out;
+  if (screen.reverseMode()) out += "\x1bq";
+  if (!screen.cursorVisible()) out += "\x1by5";
+  if (!afterReport) return out;
+  const int last = lastRowInUse(screen);
+  if (screen.cursorColumn() == 0 && screen.cursorRow() > last) return out;
+  if (last < ScreenModel::rows - 1) {
+    out += cursorTo(static_cast<std::int16_t>(last + 1), 0);
+  } else {
+    out += cursorTo(ScreenModel::rows - 1, 0);
+    out += "\r\n";
+  }
   return out;
 }
 

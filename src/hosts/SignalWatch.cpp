@@ -8,7 +8,7 @@
 namespace flightsim {
 namespace {
 
-constexpr int watched[6] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int watched[7] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
 
 // The one thing a handler may touch: where to write the signal's number.
 volatile std::sig_atomic_t pipeWriteFd = -1;
@@ -38,11 +38,18 @@ struct sigaction handlerAction() {
 SignalWatch::SignalWatch() {
   int fds[2];
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  fds[0] = aboveStdio(fds[0]);
+  fds[1] = aboveStdio(fds[1]);
+  if (fds[0] < 0 || fds[1] < 0) {
+    if (fds[0] >= 0) ::close(fds[0]);
+    if (fds[1] >= 0) ::close(fds[1]);
+    return;
+  }
   readFd_ = fds[0];
   writeFd_ = fds[1];
   pipeWriteFd = writeFd_;
   const struct sigaction sa = handlerAction();
-  for (int i = 0; i < 6; ++i) sigaction(watched[i], &sa, &previous_[i]);
+  for (int i = 0; i < 7; ++i) sigaction(watched[i], &sa, &previous_[i]);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -51,11 +58,18 @@ SignalWatch::SignalWatch() {
 
 SignalWatch::~SignalWatch() {
   if (readFd_ < 0) return;
-  for (int i = 0; i < 6; ++i) sigaction(watched[i], &previous_[i], nullptr);
+  for (int i = 0; i < 7; ++i) sigaction(watched[i], &previous_[i], nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
   pipeWriteFd = -1;
   ::close(readFd_);
   ::close(writeFd_);
+}
+
+int SignalWatch::aboveStdio(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
 }
 
 int SignalWatch::next() {

@@ -7,7 +7,8 @@ namespace flightsim {
 // Catches the signals a terminal host acts on and turns them into bytes on a
 // self-pipe, so that the host's wait loop sees them as input and does the
 // work itself. SIGPIPE is ignored: a broken output shows as a write error.
-// One watch at a time; the previous handlers come back when it goes.
+// One watch at a time; the previous handlers come back when it goes. The
+// pipe never takes descriptors 0, 1 or 2, even when they are closed.
 class SignalWatch {
  public:
   SignalWatch();
@@ -25,10 +26,15 @@ class SignalWatch {
   // it is continued.
   void stopSelf();
 
+  // fd moved to a descriptor above standard error (closing fd), so that a
+  // closed standard stream is never taken by something the program opened.
+  // Returns -1 when that fails.
+  static int aboveStdio(int fd);
+
  private:
   int readFd_ = -1;
   int writeFd_ = -1;
-  struct sigaction previous_[6];
+  struct sigaction previous_[7];
   struct sigaction previousPipe_;
 };
 

@@ -14,6 +14,7 @@ namespace {
 
 // Exit statuses of the ways a run is stopped from outside.
 constexpr int statusInterrupt = 128 + SIGINT;
+constexpr int statusQuit = 128 + SIGQUIT;
 constexpr int statusTerminate = 128 + SIGTERM;
 constexpr int statusHangup = 128 + SIGHUP;
 
@@ -167,6 +168,10 @@ void TerminalHost::handleSignal(int sig) {
   switch (sig) {
     case SIGINT:
       stop(statusInterrupt);
+      break;
+    case SIGQUIT:
+      // Ctrl-\ too gives the terminal back; no core for a player's quit.
+      stop(statusQuit);
       break;
     case SIGTERM:
       stop(statusTerminate);

@@ -139,6 +139,42 @@ class TmuxPane {
     return s;
   }
 
+  // For each row, '#' where the cell is in reverse video and '.' where not,
+  // up to the row's last cell written.
+  std::vector<std::string> reverseMap() {
+    std::vector<std::string> rows;
+    std::istringstream lines(tmux("capture-pane -e -N -p -t t").out);
+    bool reverse = false;  // an attribute lasts across rows until changed
+    for (std::string line; std::getline(lines, line);) {
+      std::string map;
+      for (std::size_t i = 0; i < line.size();) {
+        if (line.compare(i, 2, "\x1b[") == 0) {
+          const std::size_t end = line.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+          if (end == std::string::npos) break;
+          if (line[end] == 'm') {
+            std::istringstream params(line.substr(i + 2, end - i - 2));
+            std::string p;
+            if (end == i + 2) reverse = false;
+            while (std::getline(params, p, ';')) {
+              if (p.empty() || p == "0" || p == "27") reverse = false;
+              if (p == "7") reverse = true;
+            }
+          }
+          i = end + 1;
+          continue;
+        }
+        const unsigned char b = static_cast<unsigned char>(line[i]);
+        i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        map += reverse ? '#' : '.';
+      }
+      rows.push_back(map);
+    }
+    return rows;
+  }
+
+  // The pseudo-terminal of the pane, for stty -F from outside.
+  std::string tty() { return format("#{pane_tty}"); }
+
   int pid() { return std::atoi(format("#{pane_pid}").c_str()); }
 
   // The pid of the pane process's child (the binary under a wrapping sh).

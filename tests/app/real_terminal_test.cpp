@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -195,21 +196,98 @@ TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
   expectTerminalRestored(pane);
 }
 
-TEST(RealTerminal, TakeoffReportStaysReadableAfterTheRun) {
+// An interactive shell in the pane, as a player has it.
+void startShell(TmuxPane& pane) {
+  pane.start("env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find('$') != std::string::npos; }));
+}
+
+TEST(RealTerminal, TakeoffReportStaysReadableWithItsReverseVideoAboveThePrompt) {
   TmuxPane pane(80, 24);
-  pane.start(wrapped(pane, "--pace 0.05 --seed 3"));
+  startShell(pane);
+  pane.type("LC_ALL=C.UTF-8 " + binary() + " --pace 0.05 --seed 3");
+  pane.press("Enter");
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
   pane.type("b");
   pane.type("f");
   ASSERT_TRUE(waitFor([&] { return airspeed(pane) > 50; })) << pane.text();
   pane.type("8");  // pitch 10 far below rotation speed: a tail strike
-  EXPECT_EQ(status(pane), "EXIT=0\n");
+  // The shell's prompt on the bottom row, the report above it.
+  ASSERT_TRUE(waitFor([&] {
+    return pane.format("#{alternate_on}") == "0" && pane.at(23, 0, 2) == "$ ";
+  })) << pane.text();
   const std::string after = pane.text();
-  EXPECT_NE(after.find("***  TAKEOFF FAILED  ***"), std::string::npos) << after;
-  EXPECT_NE(after.find("THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY"), std::string::npos)
-      << after;
-  // The panel above it in UTF-8 line characters.
+  const auto rows = pane.screen();
+  int title = -1;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    if (pane.at(r, 29, 24) == "***  TAKEOFF FAILED  ***") title = r;
+  ASSERT_GE(title, 0) << after;
+  // Console rows 10 to 22 of the report, every one of them on the screen.
+  ASSERT_LE(title + 12, 22) << after;
+  EXPECT_EQ(pane.at(title + 3, 0, 57), " YOU PULLED BACK ON THE STICK AT TOO SLOW A SPEED, OR YOU");
+  EXPECT_EQ(pane.at(title + 5, 0, 60),
+            "AS A RESULT, THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY");
+  EXPECT_EQ(pane.at(title + 9, 34, 14), "END OF PROGRAM");
+  // The block in reverse video as the console showed it, END OF PROGRAM
+  // plain inside it.
+  const auto map = pane.reverseMap();
+  const std::string block(80, '#');
+  for (int r = title; r <= title + 12; ++r) {
+    const std::string expected =
+        r == title + 9 ? std::string(34, '#') + std::string(14, '.') + std::string(32, '#') : block;
+    EXPECT_EQ(map[r], expected) << "row " << r << "\n" << after;
+  }
+  // The panel above it in UTF-8 line characters, and plain.
   EXPECT_NE(after.find("\u2500MAX"), std::string::npos) << after;
+  EXPECT_EQ(map[title - 1].find('#'), std::string::npos) << map[title - 1];
+  EXPECT_EQ(map[23].find('#'), std::string::npos) << map[23];
+  expectTerminalRestored(pane);
+  pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
+  pane.press("Enter");
+  EXPECT_EQ(status(pane), "EXIT=0\n");
+  expectSaneModes(readFile(pane.file("stty")));
+}
+
+// Rows that no pass of the standing departure rewrites: the horizon and the
+// lever block's labels. They are back within a few seconds only if a full
+// redraw draws every row.
+bool staticRowsAt(TmuxPane& pane, int top, int left) {
+  return pane.at(top + 9, left, 80) == std::string(80, '_') &&
+         pane.at(top + 10, left + 59, 21) == "FLAPS   WHEELS  BRAKE";
+}
+
+TEST(RealTerminal, ResizeAndSuspendRedrawRowsThatNoPassRewrites) {
+  using namespace std::chrono_literals;
+  TmuxPane pane(80, 24);
+  startShell(pane);
+  pane.type("LC_ALL=C.UTF-8 " + binary() + " --pace 0.1 --seed 7");
+  pane.press("Enter");
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 67, 6) == " 75901"; })) << pane.text();
+  ASSERT_TRUE(staticRowsAt(pane, 0, 0)) << pane.text();
+
+  // Larger: the picture centred again, nothing left where it was.
+  pane.resize(90, 26);
+  EXPECT_TRUE(waitFor([&] { return staticRowsAt(pane, 1, 5); }, 5s)) << "resized\n" << pane.text();
+  EXPECT_EQ(pane.at(0, 0, 90), std::string(90, ' ')) << pane.text();
+  pane.resize(80, 24);
+  EXPECT_TRUE(waitFor([&] { return staticRowsAt(pane, 0, 0); }, 5s)) << "resized\n" << pane.text();
+
+  pane.press("C-z");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("Stopped") != std::string::npos; }))
+      << pane.text();
+  ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; }));
+  pane.type("fg");
+  pane.press("Enter");
+  EXPECT_TRUE(waitFor([&] { return staticRowsAt(pane, 0, 0); }, 5s)) << "after fg\n" << pane.text();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  // Output flow control is off again too.
+  EXPECT_NE(shell("stty -a -F " + pane.tty()).out.find("-ixon"), std::string::npos);
+
+  pane.press("C-c");
+  ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; })) << pane.text();
+  pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
+  pane.press("Enter");
+  EXPECT_EQ(status(pane), "EXIT=130\n");
   expectTerminalRestored(pane);
   expectSaneModes(readFile(pane.file("stty")));
 }
@@ -230,20 +308,36 @@ TEST(RealTerminal, SignalsEndTheRunWithTheTerminalRestored) {
   }
 }
 
+// The pane's non-blank rows, trimmed and joined by one blank.
+std::string joinedRows(TmuxPane& pane) {
+  std::istringstream in(pane.text());
+  std::string all;
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    all += (all.empty() ? "" : " ") + line;
+  }
+  return all;
+}
+
+std::string request(const std::string& size) {
+  return "Please enlarge the terminal to at least 80x24 (it is now " + size + ").";
+}
+
 TEST(RealTerminal, SmallTerminalGetsARequestAndTheFullPictureWhenItFits) {
   TmuxPane pane(60, 20);
   pane.start(wrapped(pane, "--pace 0.05"));
-  const std::string small = "Please enlarge the terminal to at least 80x24 (it is now 60x20).";
-  ASSERT_TRUE(waitFor([&] { return pane.text().find(small.substr(0, 60)) != std::string::npos; }))
-      << pane.text();
+  // Whole words and numbers on each row, however narrow the terminal.
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("60x20"); })) << pane.text();
   // The game waits: nothing of the briefing is drawn meanwhile.
   EXPECT_EQ(pane.text().find("KORVAN"), std::string::npos);
+  pane.resize(20, 10);
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("20x10"); })) << pane.text();
   pane.resize(80, 24);
   ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
   pane.resize(79, 30);
-  ASSERT_TRUE(waitFor([&] {
-    return pane.text().find("80x24 (it is now 79x30).") != std::string::npos;
-  })) << pane.text();
+  ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("79x30"); })) << pane.text();
   pane.resize(80, 24);
   // Whichever screen is up by now, all of it is back.
   ASSERT_TRUE(waitFor([&] {

@@ -327,8 +327,8 @@ TEST(Guide, FollowingTheReadmeLandsAtTheNearestApproach) {
   for (const Case c : {Case{0, 20}, Case{2, 10}}) {
     for (std::uint64_t seed = 1; seed <= c.seeds; ++seed) {
       const Flight f = flyTheGuide(seed, c.latePasses);
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(c.latePasses) +
-                   " passes late");
+      SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", " +
+                   std::to_string(c.latePasses) + " passes late");
       EXPECT_EQ(f.ending, Ending::outcome(0)) << "kind " << static_cast<int>(f.ending.kind)
                                               << " code " << f.ending.code << ": " << f.topRow;
       EXPECT_EQ(f.topRow, "------------ YOU MADE IT !------------------------");

@@ -14,28 +14,28 @@ bool printable(std::uint8_t b) {
 void CheckingConsole::write(std::string_view bytes) {
   if (captureBytes) this->bytes.append(bytes);
   // The screen is fed up to the byte being checked wherever a check needs its
-  // cursor: at the start of each run of text and at each line feed.
-  std::size_t fed = 0;
-  auto feedTo = [&](std::size_t end) {
-    screen.feed(bytes.substr(fed, end - fed));
-    fed = end;
-  };
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
+  // cursor: at the start of each run of text and at each line feed. (Plain
+  // pointers: the soak runs this for every byte, also in unoptimised builds.)
+  const char* const end = bytes.data() + bytes.size();
+  const char* fed = bytes.data();
+  for (const char* p = fed; p != end;) {
+    const auto b = static_cast<std::uint8_t>(*p);
     if (seq_ == Seq::none && printable(b)) {
-      std::size_t end = i + 1;
-      while (end < bytes.size() && printable(static_cast<std::uint8_t>(bytes[end]))) ++end;
-      feedTo(i);
-      text(bytes.substr(i, end - i));
-      fed = end;
-      i = end;
+      const char* q = p + 1;
+      while (q != end && printable(static_cast<std::uint8_t>(*q))) ++q;
+      if (fed != p) screen.feed(std::string_view(fed, static_cast<std::size_t>(p - fed)));
+      text(std::string_view(p, static_cast<std::size_t>(q - p)));
+      fed = p = q;
       continue;
     }
-    if (b == '\n') feedTo(i);
+    if (b == '\n' && fed != p) {
+      screen.feed(std::string_view(fed, static_cast<std::size_t>(p - fed)));
+      fed = p;
+    }
     control(b);
-    ++i;
+    ++p;
   }
-  feedTo(bytes.size());
+  if (fed != end) screen.feed(std::string_view(fed, static_cast<std::size_t>(end - fed)));
 }
 
 void CheckingConsole::flag(std::string what) {
@@ -47,7 +47,8 @@ void CheckingConsole::text(std::string_view run) {
   const int column = screen.cursorColumn();
   const int length = static_cast<int>(run.size());
   if (atLastColumn_ || column + length > ScreenModel::columns)
-    flag("text past the last column at row " + std::to_string(row) + ": " + std::string(run));
+    flag(std::string("text past the last column at row ") + std::to_string(row) + ": " +
+         std::string(run));
   atLastColumn_ = column + length >= ScreenModel::columns;
   screen.feed(run);
   if (row == 12 && !abortReport_) abortReport_ = showsAbortHeader();
@@ -99,8 +100,8 @@ void CheckingConsole::control(std::uint8_t b) {
       const int column = b - 32;
       if (addressRow_ < 0 || addressRow_ >= ScreenModel::rows || column < 0 ||
           column >= ScreenModel::columns)
-        flag("cursor address outside the screen: row " + std::to_string(addressRow_) + ", column " +
-             std::to_string(column));
+        flag(std::string("cursor address outside the screen: row ") + std::to_string(addressRow_) +
+             ", column " + std::to_string(column));
       else
         atLastColumn_ = false;
       break;

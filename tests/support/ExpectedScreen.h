@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal/ScreenModel.h"
@@ -48,18 +49,32 @@ class ExpectedScreen {
         const ScreenModel::Cell& want = cells_[r][c];
         const ScreenModel::Cell& got = screen.cell(r, c);
         if (want == got) continue;
-        out.push_back("(" + std::to_string(r) + ", " + std::to_string(c) + "): expected " +
-                      describe(want) + ", screen has " + describe(got));
+        std::string d = "(";
+        d += std::to_string(r);
+        d += ", ";
+        d += std::to_string(c);
+        d += "): expected ";
+        d += describe(want);
+        d += ", screen has ";
+        d += describe(got);
+        out.push_back(std::move(d));
       }
     return out;
   }
 
  private:
   static std::string describe(const ScreenModel::Cell& cell) {
-    std::string s = cell.ch >= 32 && cell.ch < 127
-                        ? "'" + std::string(1, static_cast<char>(cell.ch)) + "'"
-                        : "byte " + std::to_string(cell.ch);
-    return s + (cell.reverse ? " reversed" : " plain");
+    std::string s;
+    if (cell.ch >= 32 && cell.ch < 127) {
+      s += '\'';
+      s += static_cast<char>(cell.ch);
+      s += '\'';
+    } else {
+      s += "byte ";
+      s += std::to_string(cell.ch);
+    }
+    s += cell.reverse ? " reversed" : " plain";
+    return s;
   }
 
   std::array<std::array<ScreenModel::Cell, ScreenModel::columns>, ScreenModel::rows> cells_{};

@@ -18,9 +18,20 @@ TEST(Clock, ReadoutOfATimeOfDay) {
     int shown;
   };
   const Case cases[] = {
-      {28741.2f, 75901}, {28923, 80203},       {36000, 100000}, {28799.9f, 75959},
-      {28800, 80000},    {41639.996f, 113359}, {0, 0},          {59.5f, 59},
-      {3599.99f, 5959},  {86399, 235959},      {90000, 250000},
+      {28741.2f, 75901},
+      {28923, 80203},
+      {36000, 100000},
+      {28799.9f, 75959},
+      {28800, 80000},
+      {41639.996f, 113359},
+      {0, 0},
+      {59.5f, 59},
+      {3599.99f, 5959},
+      {86399, 235959},
+      {90000, 250000},
+      // 32399.996 / 3600 rounds to just below 9, 32399.996 * (1 / 3600.0f)
+      // to 9: only the division gives 08:59:59.
+      {32399.998f, 85959},
   };
   for (const Case& c : cases) EXPECT_EQ(clockValue(c.clockSec), c.shown) << c.clockSec;
 }
@@ -49,14 +60,39 @@ TEST(Clock, DepartureClockAddsTheRoundedStepAndLagsBehindWholeSeconds) {
   EXPECT_FALSE(fake.screen.reverseMode());
 }
 
-TEST(Clock, StepStaysTheSameUpTo65536Seconds) {
-  float t = 32768;
-  const float step = 1.2f;
-  EXPECT_EQ((t + step) - t, 1.19921875f);
-  t = 65530;
-  EXPECT_EQ((t + step) - t, 1.19921875f);
-  t = 65536;
-  EXPECT_NE((t + step) - t, 1.19921875f);
+// A departure left standing with the brakes set runs on for ever. Its 1.2 s
+// step adds 307/256 s while the clock is below 65,536 s, and 154/128 s once
+// the coarser floats above it are reached, so the clock then gains on the
+// seconds shown.
+TEST(Clock, DepartureStepGrowsOnceTheClockPasses65536Seconds) {
+  FakeConsole fake;
+  ScriptedRandom random;
+  Sim sim{fake, random};
+  initConsole(sim);
+  sim.fs.clockSec = 65530;
+  struct Pass {
+    float added;
+    const char* shown;
+  };
+  const Pass passes[] = {
+      {1.19921875f, "181211"},
+      {1.19921875f, "181212"},
+      {1.19921875f, "181213"},
+      {1.19921875f, "181214"},
+      {1.19921875f, "181215"},
+      // 65535.996 + 1.2 = 65537.196, rounded to the 1/128 s grid of the
+      // numbers above 65,536.
+      {1.19921875f, "181217"},
+      {1.203125f, "181218"},
+      {1.203125f, "181219"},
+      {1.203125f, "181220"},
+  };
+  for (const Pass& p : passes) {
+    const float before = sim.fs.clockSec;
+    advanceClock(sim);
+    EXPECT_EQ(sim.fs.clockSec - before, p.added) << "from " << before;
+    EXPECT_EQ(fake.screen.text(0, 67, 6), p.shown) << "from " << before;
+  }
 }
 
 TEST(Clock, FlightClockFirstPass) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "departure/DepartureStart.h"
+#include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
@@ -100,15 +101,24 @@ TEST_F(Takeoff, NeverRaisingTheWheelsAbortsAt1200Feet) {
   EXPECT_EQ(fake.screen.text(23), "");
 }
 
-TEST_F(Takeoff, SameSeedSameRun) {
-  const Flown a = fly();
-  FakeConsole fake2;
-  ScriptedRandom random2{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-  Sim sim2{fake2, random2};
-  TakeoffPilot pilot(sim2);
-  pilot.fly(fake2);
-  EXPECT_EQ(departureStart(sim2).has_value(), a.ending.has_value());
-  EXPECT_EQ(fake2.bytes, fake.bytes);
+// The seed decides the drift (its side from the source's starting value, its
+// size from the draws): flown with the same keys, the same seed sends the
+// same bytes and another seed different ones.
+TEST(TakeoffSeed, SameSeedAndKeysSendTheSameBytesAnotherSeedDiffers) {
+  auto departureBytes = [](std::uint64_t seed) {
+    FakeConsole fake;
+    SeededRandom random(seed);
+    Sim sim{fake, random};
+    TakeoffPilot pilot(sim);
+    pilot.fly(fake);
+    const auto ending = departureStart(sim);
+    EXPECT_FALSE(ending.has_value()) << "seed " << seed;  // handed over to the flight
+    return fake.bytes;
+  };
+  const std::string first = departureBytes(7);
+  EXPECT_EQ(departureBytes(7), first);
+  EXPECT_NE(departureBytes(8), first);
+  EXPECT_NE(departureBytes(9), first);
 }
 
 TEST_F(Takeoff, ARunThatNeverEndsIsCutOffByThePilot) {

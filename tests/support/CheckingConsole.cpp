@@ -1,22 +1,116 @@
 #include "support/CheckingConsole.h"
 
 namespace flightsim::testing {
+namespace {
 
-void CheckingConsole::write(std::string_view b) {
-  if (b == "***** FLIGHT ABORTED ********") abortReport_ = true;
-  if (!abortReport_ && fault.empty()) {
-    if (b.size() == 4 && b[0] == 27 && b[1] == 'Y') {
-      const int row = static_cast<unsigned char>(b[2]) - 32;
-      const int col = static_cast<unsigned char>(b[3]) - 32;
-      if (row < 0 || row > 23 || col < 0 || col > 79) fault = "cursor address outside the screen";
-    } else if (b == "\r\n") {
-      if (screen.cursorRow() == 23) fault = "line end on the last row";
-    } else if (!b.empty() && b[0] != 27) {
-      if (screen.cursorColumn() + static_cast<int>(b.size()) > 80)
-        fault = "text past the last column: " + std::string(b);
+constexpr std::string_view kAbortHeader = "***** FLIGHT ABORTED ********";
+
+bool printable(std::uint8_t b) {
+  return b >= 32 && b != 127;
+}
+
+}  // namespace
+
+void CheckingConsole::write(std::string_view bytes) {
+  if (captureBytes) this->bytes.append(bytes);
+  // The screen is fed up to the byte being checked wherever a check needs its
+  // cursor: at the start of each run of text and at each line feed. (Plain
+  // pointers: the soak runs this for every byte, also in unoptimised builds.)
+  const char* const end = bytes.data() + bytes.size();
+  const char* fed = bytes.data();
+  for (const char* p = fed; p != end;) {
+    const auto b = static_cast<std::uint8_t>(*p);
+    if (seq_ == Seq::none && printable(b)) {
+      const char* q = p + 1;
+      while (q != end && printable(static_cast<std::uint8_t>(*q))) ++q;
+      if (fed != p) screen.feed(std::string_view(fed, static_cast<std::size_t>(p - fed)));
+      text(std::string_view(p, static_cast<std::size_t>(q - p)));
+      fed = p = q;
+      continue;
     }
+    if (b == '\n' && fed != p) {
+      screen.feed(std::string_view(fed, static_cast<std::size_t>(p - fed)));
+      fed = p;
+    }
+    control(b);
+    ++p;
   }
-  FakeConsole::write(b);
+  if (fed != end) screen.feed(std::string_view(fed, static_cast<std::size_t>(end - fed)));
+}
+
+void CheckingConsole::flag(std::string what) {
+  if (checking()) fault = std::move(what);
+}
+
+void CheckingConsole::text(std::string_view run) {
+  const int row = screen.cursorRow();
+  const int column = screen.cursorColumn();
+  const int length = static_cast<int>(run.size());
+  if (atLastColumn_ || column + length > ScreenModel::columns)
+    flag(std::string("text past the last column at row ") + std::to_string(row) + ": " +
+         std::string(run));
+  atLastColumn_ = column + length >= ScreenModel::columns;
+  screen.feed(run);
+  if (row == 12 && !abortReport_) abortReport_ = showsAbortHeader();
+}
+
+bool CheckingConsole::showsAbortHeader() const {
+  for (std::size_t c = 0; c < kAbortHeader.size(); ++c)
+    if (screen.cell(12, static_cast<int>(c)).ch != static_cast<std::uint8_t>(kAbortHeader[c]))
+      return false;
+  return true;
+}
+
+void CheckingConsole::control(std::uint8_t b) {
+  // As on the console, a control byte cuts a sequence short and then acts as
+  // itself.
+  if (seq_ != Seq::none && b < 32) {
+    flag("escape sequence cut short");
+    seq_ = Seq::none;
+  }
+  switch (seq_) {
+    case Seq::none:
+      if (b == 27) {
+        seq_ = Seq::escape;
+      } else if (b == '\r') {
+        atLastColumn_ = false;
+      } else if (b == '\n') {
+        if (screen.cursorRow() == ScreenModel::rows - 1) flag("line end on the last row");
+        atLastColumn_ = false;
+      }
+      break;
+    case Seq::escape:
+      seq_ = Seq::none;
+      if (b == 'Y') {
+        seq_ = Seq::addressRow;
+      } else if (b == 'x' || b == 'y') {
+        seq_ = Seq::mode;
+      } else if (b == 'E') {
+        atLastColumn_ = false;
+      } else if (b != 'p' && b != 'q') {
+        flag("unknown escape sequence");
+      }
+      break;
+    case Seq::addressRow:
+      addressRow_ = b - 32;
+      seq_ = Seq::addressColumn;
+      break;
+    case Seq::addressColumn: {
+      seq_ = Seq::none;
+      const int column = b - 32;
+      if (addressRow_ < 0 || addressRow_ >= ScreenModel::rows || column < 0 ||
+          column >= ScreenModel::columns)
+        flag(std::string("cursor address outside the screen: row ") + std::to_string(addressRow_) +
+             ", column " + std::to_string(column));
+      else
+        atLastColumn_ = false;
+      break;
+    }
+    case Seq::mode:
+      seq_ = Seq::none;
+      if (b != '5') flag("unknown cursor mode");
+      break;
+  }
 }
 
 }  // namespace flightsim::testing

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "console/Picture.h"
+#include "protocol/Protocol.h"
+
 namespace flightsim {
 
 void run(Sim& sim, std::string_view text) {
@@ -29,12 +32,11 @@ void newLine(Sim& sim) {
 }
 
 void initConsole(Sim& sim) {
-  const char esc = 27;
-  sim.proto.clearScreen = {esc, 'E'};
-  sim.proto.revOn = {esc, 'p'};
-  sim.proto.revOff = {esc, 'q'};
-  sim.proto.cursorOff = {esc, 'x', '5'};
-  sim.proto.cursorOn = {esc, 'y', '5'};
+  sim.proto.clearScreen = clearScreen;
+  sim.proto.revOn = revOn;
+  sim.proto.revOff = revOff;
+  sim.proto.cursorOff = cursorOff;
+  sim.proto.cursorOn = cursorOn;
   // The output layer never breaks lines by itself, so the width needs no state.
   sim.fs.clockStep = 1.2f;
 }

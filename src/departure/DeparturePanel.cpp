@@ -5,6 +5,7 @@
 #include "console/Clock.h"
 #include "console/PanelParts.h"
 #include "console/Screen.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {

@@ -6,6 +6,7 @@
 #include "console/Screen.h"
 #include "flight/FlightPanel.h"
 #include "flight/Winds.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 

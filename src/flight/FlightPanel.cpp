@@ -4,6 +4,7 @@
 
 #include "console/PanelParts.h"
 #include "console/Screen.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {

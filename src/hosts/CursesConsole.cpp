@@ -7,8 +7,8 @@
 #include <clocale>
 #include <cstring>
 
-#include "console/Protocol.h"
 #include "hosts/ScreenText.h"
+#include "protocol/Protocol.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

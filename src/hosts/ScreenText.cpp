@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 #include "terminal/CellText.h"
 
 namespace flightsim {

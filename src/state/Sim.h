@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/Console.h"
-#include "console/Protocol.h"
 #include "state/ConstantData.h"
 #include "state/DepartureState.h"
 #include "state/FlightState.h"

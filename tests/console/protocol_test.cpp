@@ -1,10 +1,11 @@
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
+#include "console/Picture.h"
 #include "console/Screen.h"
 #include "support/FakeConsole.h"
 #include "support/ScriptedRandom.h"

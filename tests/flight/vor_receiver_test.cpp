@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "console/Protocol.h"
 #include "console/Screen.h"
 #include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
 #include "flight/VorReceiver.h"
+#include "protocol/Protocol.h"
 #include "support/FakeConsole.h"
 
 namespace flightsim {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/Protocol.h"
 #include "hosts/ScreenText.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <string>
 
-#include "console/Protocol.h"
 #include "hosts/TerminalHost.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {

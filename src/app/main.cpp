@@ -16,8 +16,8 @@
 #include "hosts/CursesConsole.h"
 #include "hosts/RawConsole.h"
 #include "program/Program.h"
+#include "sim/Sim.h"
 #include "state/RandomSource.h"
-#include "state/Sim.h"
 
 namespace {
 

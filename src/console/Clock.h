@@ -1,6 +1,7 @@
 #pragma once
 
-#include "state/Sim.h"
+#include "console/Console.h"
+#include "state/FlightState.h"
 
 namespace flightsim {
 
@@ -8,6 +9,6 @@ namespace flightsim {
 int clockValue(float clockSec);
 
 // Adds one clock step and shows the new time at (0, 67).
-void advanceClock(Sim& sim);
+void advanceClock(Console& out, FlightState& fs);
 
 }  // namespace flightsim

@@ -6,16 +6,6 @@
 
 namespace flightsim {
 
-// The control sequences sent to the console, built once per phase by
-// initConsole.
-struct ConsoleProtocol {
-  std::string clearScreen;
-  std::string revOn;
-  std::string revOff;
-  std::string cursorOff;
-  std::string cursorOn;
-};
-
 // What the game needs of a console: the byte stream out, one key without
 // waiting, a typed number after a prompt, and a pause.
 class Console {

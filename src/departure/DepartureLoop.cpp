@@ -4,6 +4,7 @@
 #include "departure/DeparturePanel.h"
 #include "departure/RunwayView.h"
 #include "departure/TakeoffRoll.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {
@@ -84,12 +85,12 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
 }
 
 DeparturePass runDeparturePass(Sim& sim, bool fullPass) {
+  Console& out = sim.console;
   if (fullPass) drawRunwayView(sim);
-  run(sim, sim.proto.cursorOff);
+  writeText(out, cursorOff);
   refreshDeparturePanel(sim);
-  const std::string key = sim.console.readKey();
-  if (const int status = sim.console.interruption())
-    return DeparturePass::end(Ending::interrupted(status));
+  const std::string key = out.readKey();
+  if (const int status = out.interruption()) return DeparturePass::end(Ending::interrupted(status));
   if (!key.empty()) decodeDepartureKey(sim, key);
   return departureStep(sim);
 }

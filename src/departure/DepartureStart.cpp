@@ -4,6 +4,7 @@
 #include "console/Screen.h"
 #include "departure/DepartureLoop.h"
 #include "departure/DeparturePanel.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {
@@ -22,6 +23,7 @@ void setDepartureStartValues(Sim& sim) {
   fs.pitchRow = 2;
   fs.gearRow = 13;
   fs.flapsRow = 11;
+  fs.clockStep = 1.2f;
 
   DepartureState& dep = sim.dep;
   dep.markerCol = 40;
@@ -33,33 +35,34 @@ void setDepartureStartValues(Sim& sim) {
 }  // namespace
 
 void showClearance(Sim& sim) {
-  lineAt(sim, 8, 17, "KORVAN 312     CLEARED AS FILED");
-  line(sim, "         SURFACE WINDS VARIABLE, GUSTING TO 15.");
-  line(sim, "         MINIMUM CEILING CONDITIONS ARE IN EFFECT.");
-  line(sim, "         SKY CONDITIONS AT 20,000 SCATTERED.");
-  line(sim, "                        AT 30,000 BROKEN.");
-  newLine(sim);
-  newLine(sim);
-  line(sim, "UPON TAKEOFF, MAINTAIN HEADING 075 TO 3000, THEN PROCEED AS FILED.");
-  newLine(sim);
-  newLine(sim);
-  line(sim, "        STANDBY FOR TAKEOFF CLEARANCE");
-  pause(sim, 7000);
-  run(sim, sim.proto.clearScreen);
-  lineAt(sim, 10, 17, "KORVAN 312");
-  newLine(sim);
-  newLine(sim);
-  line(sim, "YOU ARE CLEARED FOR TAKEOFF AT 0800 HOURS");
-  pause(sim, 3000);
-  run(sim, sim.proto.clearScreen);
+  Console& out = sim.console;
+  writeLineAt(out, 8, 17, "KORVAN 312     CLEARED AS FILED");
+  writeLine(out, "         SURFACE WINDS VARIABLE, GUSTING TO 15.");
+  writeLine(out, "         MINIMUM CEILING CONDITIONS ARE IN EFFECT.");
+  writeLine(out, "         SKY CONDITIONS AT 20,000 SCATTERED.");
+  writeLine(out, "                        AT 30,000 BROKEN.");
+  writeLineEnd(out);
+  writeLineEnd(out);
+  writeLine(out, "UPON TAKEOFF, MAINTAIN HEADING 075 TO 3000, THEN PROCEED AS FILED.");
+  writeLineEnd(out);
+  writeLineEnd(out);
+  writeLine(out, "        STANDBY FOR TAKEOFF CLEARANCE");
+  pause(out, 7000);
+  writeText(out, clearScreen);
+  writeLineAt(out, 10, 17, "KORVAN 312");
+  writeLineEnd(out);
+  writeLineEnd(out);
+  writeLine(out, "YOU ARE CLEARED FOR TAKEOFF AT 0800 HOURS");
+  pause(out, 3000);
+  writeText(out, clearScreen);
 }
 
 void departureStartUp(Sim& sim) {
+  Console& out = sim.console;
   sim.resetState();
   sim.data.rewind();
-  initConsole(sim);
-  run(sim, sim.proto.clearScreen);
-  loadPanelLabels(sim, 29);
+  writeText(out, clearScreen);
+  loadPanelLabels(sim.tables, sim.data, 29);
   for (auto& v : sim.tables.stripeStartCol) v = sim.data.readNumber();
   for (auto& v : sim.tables.stripeWidth) v = sim.data.readNumber();
   for (int k = 0; k < 14; ++k) {
@@ -68,8 +71,8 @@ void departureStartUp(Sim& sim) {
   }
   sim.dep.markerColPrev = 40;
   sim.dep.driftSign = sim.random.randomLast() < 0.5f ? -1.0f : 1.0f;
-  loadPanelLabels(sim, 32);
-  fillSpacePad(sim);
+  loadPanelLabels(sim.tables, sim.data, 32);
+  fillSpacePad(sim.tables);
   sim.dep.brakesReleased = 0;
   sim.dep.flapsLowered = 0;
   sim.dep.rollStarted = 0;
@@ -85,11 +88,12 @@ void departureStartUp(Sim& sim) {
 }
 
 std::optional<Ending> departureStart(Sim& sim) {
+  Console& out = sim.console;
   departureStartUp(sim);
   // A signal during the briefing ends the run before the first pass.
-  if (const int status = sim.console.interruption()) return Ending::interrupted(status);
+  if (const int status = out.interruption()) return Ending::interrupted(status);
   // Keys typed while the briefing was showing must not act on the runway.
-  sim.console.discardTypeAhead();
+  out.discardTypeAhead();
   return runDepartureLoop(sim);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "departure/DepartureLoop.h"
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 

@@ -57,6 +57,7 @@ void rollStep(Sim& sim) {
 }
 
 DeparturePass departureStep(Sim& sim) {
+  Console& out = sim.console;
   FlightState& fs = sim.fs;
   DepartureState& dep = sim.dep;
   fs.dt = fs.clockSec - fs.prevClockSec;
@@ -106,7 +107,7 @@ DeparturePass departureStep(Sim& sim) {
   burnDepartureFuel(sim);
   updateVertSpeed(sim);
   updateAltitude(sim);
-  for (int r = 10; r <= 22; ++r) runAt(sim, r, 0, blankRun(80));
+  for (int r = 10; r <= 22; ++r) writeTextAt(out, r, 0, blankRun(80));
   dep.horizonRow = 20;
   drawHorizon(sim);
   return DeparturePass::brief();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "departure/DepartureLoop.h"
-#include "state/Sim.h"
+#include "sim/Sim.h"
 
 namespace flightsim {
 

@@ -75,6 +75,7 @@ float aircraftMarkColumn(float rwyCross) {
 }
 
 void approachStep(Sim& sim) {
+  Console& out = sim.console;
   FlightState& fs = sim.fs;
   fs.markerLamp = 1;
 
@@ -114,22 +115,22 @@ void approachStep(Sim& sim) {
   // The cross-pointer's distance test sees the position of the previous pass.
   drawCrossPointer(sim);
 
-  line(sim, fs.markerLamp != 0 ? sim.proto.revOn : sim.proto.revOff);
-  lineAt(sim, 18, 21, " ");
-  line(sim, sim.proto.revOff);
+  writeLine(out, fs.markerLamp != 0 ? revOn : revOff);
+  writeLineAt(out, 18, 21, " ");
+  writeLine(out, revOff);
 
   fs.rwyAlong = newAlong;
   fs.rwyCross = newCross;
 
   if (fs.runwayInSight != 1 && fs.rwyAlong <= runwayPicRange) {
     fs.runwayInSight = 1;
-    for (int k = 0; k < 4; ++k) lineAt(sim, 13 + k, 49, sim.tables.runwayPic[k]);
+    for (int k = 0; k < 4; ++k) writeLineAt(out, 13 + k, 49, sim.tables.runwayPic[k]);
   }
 
   if (fs.runwayInSight != 0) {
-    lineAt(sim, 17, toIndex(fs.planeCol), " ");
+    writeLineAt(out, 17, toIndex(fs.planeCol), " ");
     const float col = aircraftMarkColumn(fs.rwyCross);
-    lineAt(sim, 17, toIndex(col), std::string_view(&boxVertical, 1));
+    writeLineAt(out, 17, toIndex(col), std::string_view(&boxVertical, 1));
     fs.planeCol = col;
   }
 }

@@ -10,6 +10,7 @@
 #include "flight/FlightPanel.h"
 #include "flight/Touchdown.h"
 #include "flight/VorReceiver.h"
+#include "protocol/Protocol.h"
 #include "reports/Reports.h"
 
 namespace flightsim {
@@ -20,19 +21,20 @@ enum class Entry { frequency, radial };
 // Stops the loop for a typed number at (14, 55); the clock stands still
 // meanwhile. Escape leaves the value as it was.
 void numberEntry(Sim& sim, Entry entry) {
+  Console& out = sim.console;
   FlightState& fs = sim.fs;
   const bool freq = entry == Entry::frequency;
-  runAt(sim, 14, 55, freq ? sim.proto.cursorOn : sim.proto.revOff);
-  run(sim, freq ? sim.proto.revOff : sim.proto.cursorOn);
+  writeTextAt(out, 14, 55, freq ? cursorOn : revOff);
+  writeText(out, freq ? revOff : cursorOn);
   // The answer may fill the cells that clearing the prompt covers, no more.
   const std::string_view prompt = freq ? "VOR FREQ " : "VOR RADIAL ";
   const int cleared = freq ? 16 : 14;
-  const auto value = sim.console.readNumber(prompt, cleared - static_cast<int>(prompt.size()));
+  const auto value = out.readNumber(prompt, cleared - static_cast<int>(prompt.size()));
   if (value) (freq ? fs.vorFreq : fs.vorRadial) = *value;
-  runAt(sim, 14, 55, blankRun(cleared));
-  line(sim, sim.proto.cursorOff);
+  writeTextAt(out, 14, 55, blankRun(cleared));
+  writeLine(out, cursorOff);
   // The prompt stands over the runway lights of row 14 once they are drawn.
-  if (fs.runwayInSight == 1) lineAt(sim, 14, 49, sim.tables.runwayPic[1]);
+  if (fs.runwayInSight == 1) writeLineAt(out, 14, 49, sim.tables.runwayPic[1]);
 }
 
 void setPitchRow(FlightState& fs) {
@@ -89,13 +91,14 @@ void decodeFlightKey(Sim& sim, std::string_view key) {
 }
 
 std::optional<Ending> runFlightPass(Sim& sim) {
+  Console& out = sim.console;
   FlightState& fs = sim.fs;
-  line(sim, sim.proto.cursorOff);
+  writeLine(out, cursorOff);
   refreshFlightPanel(sim);
-  const std::string key = sim.console.readKey();
+  const std::string key = out.readKey();
   if (!key.empty()) decodeFlightKey(sim, key);
-  if (const int status = sim.console.interruption()) return Ending::interrupted(status);
-  advanceClock(sim);
+  if (const int status = out.interruption()) return Ending::interrupted(status);
+  advanceClock(out, sim.fs);
   fs.dt = fs.clockSec - fs.prevClockSec;
   fs.prevClockSec = fs.clockSec;
   burnFuel(sim);

@@ -5,6 +5,7 @@
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {
@@ -76,25 +77,26 @@ void setInitialFlightCondition(Sim& sim) {
 }  // namespace
 
 void flightStartUp(Sim& sim) {
+  Console& out = sim.console;
   sim.resetState();
   sim.data.rewind();
-  initConsole(sim);
-  run(sim, sim.proto.clearScreen);
+  writeText(out, clearScreen);
   sim.fs.planeCol = 64;
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);
-  loadPanelLabels(sim, 29);
-  fillSpacePad(sim);
+  loadPanelLabels(sim.tables, sim.data, 29);
+  fillSpacePad(sim.tables);
   sim.fs.flags.fill(0);
   setInitialFlightCondition(sim);
   drawFlightPanel(sim);
 }
 
 Ending startFlight(Sim& sim) {
+  Console& out = sim.console;
   flightStartUp(sim);
   // Spare climb-out keys ("S" above all) must not move the flight's levers.
-  sim.console.discardTypeAhead();
+  out.discardTypeAhead();
   return runFlightLoop(sim);
 }
 

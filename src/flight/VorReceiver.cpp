@@ -4,6 +4,7 @@
 
 #include "console/Screen.h"
 #include "flight/Rhumb.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 
@@ -72,9 +73,10 @@ void needle(FlightState& fs, float radial) {
 }
 
 void drawLamp(Sim& sim) {
-  line(sim, sim.fs.markerLamp == 1.0f ? sim.proto.revOn : sim.proto.revOff);
-  lineAt(sim, 18, 21, " ");
-  line(sim, sim.proto.revOff);
+  Console& out = sim.console;
+  writeLine(out, sim.fs.markerLamp == 1.0f ? revOn : revOff);
+  writeLineAt(out, 18, 21, " ");
+  writeLine(out, revOff);
 }
 
 }  // namespace

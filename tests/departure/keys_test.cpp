@@ -171,7 +171,6 @@ TEST(DepartureKeys, ThePassReadsOneKeyAfterTheRefreshAndActsOnIt) {
   ScriptedRandom random;
   Sim sim{fake, random};
   prepare(sim, Stage::brakesSet);
-  sim.proto.cursorOff = {27, 'x', '5'};
   fake.keys = {"b", "f"};
   runDeparturePass(sim, false);
   EXPECT_EQ(sim.dep.brakesReleased, 1);

@@ -23,7 +23,6 @@ struct Approach : ::testing::Test {
   FlightState& fs = sim.fs;
 
   Approach() {
-    initConsole(sim);
     fillRunwayPic(sim.tables);
     fs.flag(Flag::approachMode) = 1;
     fs.finalCourse = 28;
@@ -269,7 +268,7 @@ TEST_F(Approach, RunwayPictureAppearsOnceInside12000Feet) {
   EXPECT_FALSE(con.screen.reverseAt(13, 60));
 
   // Drawn once only: a cell written over it stays.
-  lineAt(sim, 13, 50, "X");
+  writeLineAt(sim.console, 13, 50, "X");
   approachStep(sim);
   EXPECT_EQ(at(13, 50), 'X');
 }
@@ -287,7 +286,7 @@ TEST_F(Approach, AircraftMarkColumns) {
     fs.rwyAlong = 5000;
     fs.rwyCross = c.cross;
     fs.planeCol = 70;
-    lineAt(sim, 17, 49, std::string(31, 'x'));
+    writeLineAt(sim.console, 17, 49, std::string(31, 'x'));
     approachStep(sim);
     EXPECT_EQ(fs.planeCol, c.col);
     EXPECT_EQ(aircraftMarkColumn(c.cross), c.col);

@@ -14,10 +14,7 @@ struct Touchdown : ::testing::Test {
   Sim sim{con, rnd};
   FlightState& fs = sim.fs;
 
-  Touchdown() {
-    initConsole(sim);
-    fs.flag(Flag::approachMode) = 1;
-  }
+  Touchdown() { fs.flag(Flag::approachMode) = 1; }
 
   // A sound contact: flared at 50 ft, pitch 1, gear down, on the glide-path
   // origin and the centre line.

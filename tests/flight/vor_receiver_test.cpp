@@ -23,7 +23,6 @@ struct VorReceiverTest : ::testing::Test {
   FlightState& fs = sim.fs;
 
   void SetUp() override {
-    initConsole(sim);
     fillNavStations(sim.tables);
     sim.tables.navStations[greenwich] = {117.7f, 270, 90, 0, 0};
   }
@@ -202,16 +201,15 @@ TEST_F(VorReceiverTest, LampIsDrawnOnEveryReceivedPass) {
     std::string bytes;
     bool reverse;
   } cases[] = {
-      {"lit", 115.9f, 238, sim.proto.revOn + crlf + at1821 + " " + crlf + sim.proto.revOff + crlf,
-       true},
-      {"dark", 115.9f, 200, sim.proto.revOff + crlf + at1821 + " " + crlf + sim.proto.revOff + crlf,
-       false},
+      {"lit", 115.9f, 238,
+       std::string(revOn) + crlf + at1821 + " " + crlf + std::string(revOff) + crlf, true},
+      {"dark", 115.9f, 200,
+       std::string(revOff) + crlf + at1821 + " " + crlf + std::string(revOff) + crlf, false},
       {"not received", 115.8f, 238, "", false},
   };
   for (const Case& c : cases) {
     testing::FakeConsole fresh;
     Sim s(fresh, rnd);
-    initConsole(s);
     fillNavStations(s.tables);
     const NavStation& st = s.tables.navStations[0];
     const Position p = rhumbStep(st.navLat, st.navLong, c.radial, 11);

@@ -13,8 +13,8 @@
 #include <random>
 
 #include "program/Program.h"
+#include "sim/Sim.h"
 #include "state/RandomSource.h"
-#include "state/Sim.h"
 #include "support/FlightPilot.h"
 #include "support/RecordedRun.h"
 #include "support/TakeoffPilot.h"

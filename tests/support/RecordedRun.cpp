@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "program/Program.h"
+#include "sim/Sim.h"
 #include "state/RandomSource.h"
-#include "state/Sim.h"
 
 namespace flightsim::testing {
 namespace {

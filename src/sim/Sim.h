@@ -20,7 +20,6 @@ struct Sim {
   DepartureState dep;
   Tables tables;
   ConstantData data;
-  ConsoleProtocol proto;
 
   // Sets every field and table to 0 or empty; the console, the random source
   // and the data source's read position are left alone.
@@ -28,7 +27,6 @@ struct Sim {
     fs = FlightState{};
     dep = DepartureState{};
     tables = Tables{};
-    proto = ConsoleProtocol{};
   }
 };
 

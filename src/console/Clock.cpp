@@ -22,4 +22,9 @@ void advanceClock(Console& out, FlightState& fs) {
   printField(out, 0, 67, "######", static_cast<float>(clockValue(fs.clockSec)));
 }
 
+void measureDt(FlightState& fs) {
+  fs.dt = fs.clockSec - fs.prevClockSec;
+  fs.prevClockSec = fs.clockSec;
+}
+
 }  // namespace flightsim

@@ -11,4 +11,8 @@ int clockValue(float clockSec);
 // Adds one clock step and shows the new time at (0, 67).
 void advanceClock(Console& out, FlightState& fs);
 
+// dt, the simulated time since the previous pass, once the clock has moved;
+// prevClockSec then becomes this pass's time.
+void measureDt(FlightState& fs);
+
 }  // namespace flightsim

@@ -3,14 +3,14 @@
 #include "console/Screen.h"
 #include "departure/DeparturePanel.h"
 #include "departure/RunwayView.h"
+#include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {
 
-void pitchCommand(Sim& sim) {
-  FlightState& fs = sim.fs;
+void pitchCommand(FlightState& fs) {
   // Both pitch keys raise the nose in this phase.
   fs.pitch = fs.pitch + 10;
   if (fs.pitch > 60) fs.pitch = 60;
@@ -20,9 +20,7 @@ void pitchCommand(Sim& sim) {
     fs.pitchRow = 2;
 }
 
-void flapsCommand(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+void flapsCommand(FlightState& fs, DepartureState& dep) {
   if (dep.climbOut == 1 && fs.gearRow == 11) {
     fs.flapsRow = 11;
     return;
@@ -34,9 +32,7 @@ void flapsCommand(Sim& sim) {
 
 }  // namespace
 
-void decodeDepartureKey(Sim& sim, std::string_view key) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view key) {
   int cmd = 0;
   if (key == "F" || key == "f")
     cmd = 1;
@@ -68,10 +64,10 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
       }
       break;
     case 4:
-      if (dep.climbOut != 1 && fs.airspeed > 50) pitchCommand(sim);
+      if (dep.climbOut != 1 && fs.airspeed > 50) pitchCommand(fs);
       break;
     case 5:
-      flapsCommand(sim);
+      flapsCommand(fs, dep);
       break;
     case 6:
       if (dep.climbOut == 1) fs.gearRow = 11;
@@ -91,8 +87,31 @@ DeparturePass runDeparturePass(Sim& sim, bool fullPass) {
   refreshDeparturePanel(sim);
   const std::string key = out.readKey();
   if (const int status = out.interruption()) return DeparturePass::end(Ending::interrupted(status));
-  if (!key.empty()) decodeDepartureKey(sim, key);
-  return departureStep(sim);
+  if (!key.empty()) decodeDepartureKey(sim.fs, sim.dep, key);
+  return showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
+}
+
+DeparturePass showDepartureStep(Sim& sim, const DepartureStep& step) {
+  using Next = DepartureStep::Next;
+  if (step.leverBlockBack) drawLeverBlockLabels(sim);
+  if (step.liftOffSweep) {
+    // The runway view gives way to the sky.
+    for (int r = 10; r <= 22; ++r) writeTextAt(sim.console, r, 0, blankRun(80));
+    drawHorizon(sim);
+  }
+  switch (step.next) {
+    case Next::fullPass:
+      return DeparturePass::full();
+    case Next::shortPass:
+      break;
+    case Next::takeoffFailure:
+      return DeparturePass::end(reportTakeoffFailure(sim));
+    case Next::trimAbort:
+      return DeparturePass::end(printAbortReport(sim));
+    case Next::startFlight:
+      return DeparturePass::handOver();
+  }
+  return DeparturePass::brief();
 }
 
 std::optional<Ending> runDepartureLoop(Sim& sim) {

@@ -47,9 +47,7 @@ void drawRunwayView(Sim& sim) {
   writeTextAt(out, stripeRow, toIndex(dep.stripeCol), dep.stripeText);
 }
 
-void updateRunwayGeometry(Sim& sim) {
-  DepartureState& dep = sim.dep;
-  const Tables& t = sim.tables;
+void updateRunwayGeometry(DepartureState& dep, const Tables& t) {
   // Rolling backwards takes segmentPosFt below 0; the row stays in the table.
   dep.stripeRow = std::clamp(std::floor(dep.segmentPosFt * 13 / 2500 + 10), 10.0f, 23.0f);
   if (!std::isfinite(dep.stripeRow)) dep.stripeRow = 10;

@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include "console/Screen.h"
-#include "departure/DeparturePanel.h"
-#include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 
 namespace flightsim {
-namespace {
 
 Ending printAbortReport(Sim& sim) {
   Console& out = sim.console;
@@ -27,8 +24,6 @@ Ending printAbortReport(Sim& sim) {
   writeLine(out, "--------- END OF PROGRAM ------------------");
   return Ending::trimAbort();
 }
-
-}  // namespace
 
 Ending reportTakeoffFailure(Sim& sim) {
   Console& out = sim.console;
@@ -66,12 +61,12 @@ Ending reportTakeoffFailure(Sim& sim) {
   return Ending::takeoffFailure(static_cast<int>(dep.takeoffFailure));
 }
 
-DeparturePass checkTrimSequence(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+DepartureStep checkTrimSequence(FlightState& fs, DepartureState& dep) {
+  using Next = DepartureStep::Next;
+  DepartureStep step;
   if (dep.climbOut != 1) {
     dep.climbOut = 1;
-    drawLeverBlockLabels(sim);
+    step.leverBlockBack = true;
     dep.leverBlockHidden = 0;
   }
   bool trimmed = false;
@@ -79,15 +74,22 @@ DeparturePass checkTrimSequence(Sim& sim) {
     fs.airspeed = fs.airspeed + 5;
     if (fs.flapsRow == 11) {
       fs.airspeed = fs.airspeed + 5;
-      if (fs.thrustLever == 4 && fs.altitude > 1800) return DeparturePass::handOver();
+      if (fs.thrustLever == 4 && fs.altitude > 1800) {
+        step.next = Next::startFlight;
+        return step;
+      }
       trimmed = true;
     }
   }
-  if (!trimmed && fs.altitude >= 1200) return DeparturePass::end(printAbortReport(sim));
-  burnDepartureFuel(sim);
-  updateVertSpeed(sim);
-  updateAltitude(sim);
-  return DeparturePass::brief();
+  if (!trimmed && fs.altitude >= 1200) {
+    step.next = Next::trimAbort;
+    return step;
+  }
+  burnDepartureFuel(fs);
+  updateVertSpeed(fs);
+  updateAltitude(fs);
+  step.next = Next::shortPass;
+  return step;
 }
 
 }  // namespace flightsim

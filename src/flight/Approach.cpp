@@ -14,8 +14,6 @@ namespace {
 
 constexpr float feetPerSecPerKnot = 1.69f;
 constexpr float glidePathDeg = 2.82471f;
-constexpr float columnsPerFoot = 0.05988024f;
-constexpr float runwayPicRange = 12000;
 
 bool insideMarkerWindow(float along) {
   const bool outer = along > 34960 && along < 38000;
@@ -67,16 +65,8 @@ IlsAngles ilsAngles(float altitude, float along, float cross) {
   return a;
 }
 
-float aircraftMarkColumn(float rwyCross) {
-  float col = std::floor(rwyCross * columnsPerFoot) + 64;
-  if (col < 49) col = 49;
-  if (col > 79) col = 79;
-  return col;
-}
-
-void approachStep(Sim& sim) {
-  Console& out = sim.console;
-  FlightState& fs = sim.fs;
+ApproachStep approachStep(FlightState& fs) {
+  const ApproachStep step{!(fs.rwyAlong <= 750)};
   fs.markerLamp = 1;
 
   float drift = fs.crossWind * fs.dt * feetPerSecPerKnot;
@@ -112,31 +102,12 @@ void approachStep(Sim& sim) {
 
   if (fs.markerLamp == 1 && !insideMarkerWindow(newAlong)) fs.markerLamp = 0;
 
-  // The cross-pointer's distance test sees the position of the previous pass.
-  drawCrossPointer(sim);
-
-  writeLine(out, fs.markerLamp != 0 ? revOn : revOff);
-  writeLineAt(out, 18, 21, " ");
-  writeLine(out, revOff);
-
   fs.rwyAlong = newAlong;
   fs.rwyCross = newCross;
-
-  if (fs.runwayInSight != 1 && fs.rwyAlong <= runwayPicRange) {
-    fs.runwayInSight = 1;
-    for (int k = 0; k < 4; ++k) writeLineAt(out, 13 + k, 49, sim.tables.runwayPic[k]);
-  }
-
-  if (fs.runwayInSight != 0) {
-    writeLineAt(out, 17, toIndex(fs.planeCol), " ");
-    const float col = aircraftMarkColumn(fs.rwyCross);
-    writeLineAt(out, 17, toIndex(col), std::string_view(&boxVertical, 1));
-    fs.planeCol = col;
-  }
+  return step;
 }
 
-void reverseThrust(Sim& sim) {
-  FlightState& fs = sim.fs;
+void reverseThrust(FlightState& fs) {
   if (fs.flag(Flag::reverseLatched) != 1) {
     fs.reverseSpeedFps = fs.airspeed * 1.69344f;
     fs.flag(Flag::reverseLatched) = 1;

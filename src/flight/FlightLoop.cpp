@@ -5,6 +5,7 @@
 #include "console/Clock.h"
 #include "console/Screen.h"
 #include "flight/Approach.h"
+#include "flight/ApproachView.h"
 #include "flight/DeadReckon.h"
 #include "flight/Dynamics.h"
 #include "flight/FlightPanel.h"
@@ -98,29 +99,42 @@ std::optional<Ending> runFlightPass(Sim& sim) {
   const std::string key = out.readKey();
   if (!key.empty()) decodeFlightKey(sim, key);
   if (const int status = out.interruption()) return Ending::interrupted(status);
-  advanceClock(out, sim.fs);
-  fs.dt = fs.clockSec - fs.prevClockSec;
-  fs.prevClockSec = fs.clockSec;
-  burnFuel(sim);
-  turnByRudder(sim);
-  rudderNeedle(sim);
+  advanceClock(out, fs);
+  measureDt(fs);
+
+  // The models, in their fixed order.
+  burnFuel(fs);
+  turnByRudder(fs);
+  rudderNeedle(fs);
   if (fs.thrustLever == 7)
-    reverseThrust(sim);
+    reverseThrust(fs);
   else
-    thrustAirspeed(sim);
-  climbRate(sim);
-  integrateAltitude(sim);
-  if (fs.is(Flag::approachMode)) {
-    approachStep(sim);
+    thrustAirspeed(fs);
+  climbRate(fs);
+  integrateAltitude(fs);
+  const bool onApproach = fs.is(Flag::approachMode);
+  ApproachStep approach;
+  bool stationReceived = false;
+  bool ended = false;
+  if (onApproach) {
+    approach = approachStep(fs);
   } else {
-    deadReckon(sim);
-    vorReceiver(sim);
+    deadReckon(fs, sim.tables.winds);
+    stationReceived = vorReceiver(fs, sim.tables);
     if (fs.altitude <= 0) {
       fs.outcome = 1;
-      return reportOutcome(sim);
+      ended = true;
     }
   }
-  if (fs.is(Flag::approachMode) && checkApproachEnd(sim)) return reportOutcome(sim);
+  // The receiver may have handed the flight to the ILS on this very pass.
+  if (!ended && fs.is(Flag::approachMode)) ended = checkApproachEnd(fs);
+
+  // What the pass shows.
+  if (onApproach)
+    drawApproach(sim, approach);
+  else if (stationReceived)
+    drawMarkerLamp(out, fs);
+  if (ended) return reportOutcome(sim);
   return std::nullopt;
 }
 

@@ -28,7 +28,6 @@ void boxSides(Sim& sim, int leftCol, int rightCol, int firstRow, int lastRow) {
 void drawCrossPointer(Sim& sim) {
   Console& out = sim.console;
   FlightState& fs = sim.fs;
-  if (fs.rwyAlong <= 750) return;
   const int oldCol = toIndex(fs.locNeedlePrev + 8);
   const int newCol = toIndex(fs.locNeedle + 8);
   const int oldRow = toIndex(fs.gsNeedlePrev + 18);
@@ -43,6 +42,12 @@ void drawCrossPointer(Sim& sim) {
   writeLineAt(out, 18, 8, "O");
   fs.locNeedlePrev = fs.locNeedle;
   fs.gsNeedlePrev = fs.gsNeedle;
+}
+
+void drawMarkerLamp(Console& out, const FlightState& fs) {
+  writeLine(out, fs.markerLamp == 1 ? revOn : revOff);
+  writeLineAt(out, 18, 21, " ");
+  writeLine(out, revOff);
 }
 
 void drawFlightPanel(Sim& sim) {

@@ -49,8 +49,7 @@ int gradeContact(const FlightState& fs) {
   return -1;
 }
 
-bool checkApproachEnd(Sim& sim) {
-  FlightState& fs = sim.fs;
+bool checkApproachEnd(FlightState& fs) {
   if (fs.altitude <= 0) {
     if (fs.is(Flag::onGround)) {
       if (fs.rwyAlong < farEndAlong || std::fabs(fs.rwyCross) > halfWidth) return end(fs, 9);

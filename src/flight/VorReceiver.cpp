@@ -72,21 +72,13 @@ void needle(FlightState& fs, float radial) {
   }
 }
 
-void drawLamp(Sim& sim) {
-  Console& out = sim.console;
-  writeLine(out, sim.fs.markerLamp == 1.0f ? revOn : revOff);
-  writeLineAt(out, 18, 21, " ");
-  writeLine(out, revOff);
-}
-
 }  // namespace
 
-void vorReceiver(Sim& sim) {
-  FlightState& fs = sim.fs;
-  const NavStation* station = findStation(sim.tables, fs.vorFreq);
+bool vorReceiver(FlightState& fs, const Tables& tables) {
+  const NavStation* station = findStation(tables, fs.vorFreq);
   if (station == nullptr) {
     notReceived(fs);
-    return;
+    return false;
   }
   fs.gateRadial = station->navCourseA;
   fs.finalCourse = station->navCourseB;
@@ -95,7 +87,7 @@ void vorReceiver(Sim& sim) {
   // Written so that a distance that is not a number is not received either.
   if (!(cd.distance <= 300.0f)) {
     notReceived(fs);
-    return;
+    return false;
   }
   float radial = cd.course;
   if (radial >= 360.0f) radial = radial - 360.0f;
@@ -107,18 +99,18 @@ void vorReceiver(Sim& sim) {
   needle(fs, radial);
   fs.dmeDist = cd.distance;
 
-  drawLamp(sim);
   if (fs.markerLamp == 0.0f) {
     fs.flag(Flag::gateHeld) = 0;
-    return;
+    return true;
   }
   if (fs.heading > fs.finalCourse + 1.0f || fs.heading < fs.finalCourse - 1.0f ||
       fs.rudder != 0.0f) {
-    return;
+    return true;
   }
   fs.flag(Flag::gateHeld) = 0;
   fs.flag(Flag::approachMode) = 1;
   notReceived(fs);
+  return true;
 }
 
 }  // namespace flightsim

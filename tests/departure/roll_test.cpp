@@ -39,7 +39,7 @@ struct Roll : ::testing::Test {
   DeparturePass frozenStep() {
     sim.fs.prevClockSec = sim.fs.clockSec;
     sim.dep.lastDriftSec = sim.fs.clockSec;
-    return departureStep(sim);
+    return showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
   }
 };
 
@@ -232,7 +232,7 @@ TEST_F(Roll, MarkerColumnFollowsTheLateralOffset) {
   for (const Case& c : cases) {
     sim.dep.lateralFt = c.lateral;
     sim.fs.dt = 0;
-    rollStep(sim);
+    rollStep(sim.fs, sim.dep, sim.random);
     EXPECT_EQ(sim.dep.markerCol, c.col) << c.lateral;
   }
 }
@@ -248,7 +248,7 @@ TEST_F(Roll, SegmentsAdvanceAt2500FeetAndNeverGoBack) {
   for (const Case& c : cases) {
     sim.dep.rollDistFt = c.along;
     sim.fs.dt = 0;
-    rollStep(sim);
+    rollStep(sim.fs, sim.dep, sim.random);
     EXPECT_EQ(sim.dep.runwaySegment, c.segment) << c.along;
     EXPECT_EQ(sim.dep.segmentPosFt, c.pos) << c.along;
   }
@@ -268,10 +268,10 @@ TEST_F(Roll, RollingBackwardsKeepsTheStripeWithinTheTable) {
   EXPECT_EQ(sim.dep.stripeText, "______");
   // Far behind the start point too.
   sim.dep.segmentPosFt = -1e9f;
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeRow, 10);
   sim.dep.segmentPosFt = std::nanf("");
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeRow, 10);
 }
 

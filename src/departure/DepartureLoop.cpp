@@ -6,6 +6,7 @@
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -21,13 +22,13 @@ void pitchCommand(FlightState& fs) {
 }
 
 void flapsCommand(FlightState& fs, DepartureState& dep) {
-  if (dep.climbOut == 1 && fs.gearRow == 11) {
-    fs.flapsRow = 11;
+  if (dep.climbOut == 1 && fs.gearRow == departureLeverUp) {
+    fs.flapsRow = departureLeverUp;
     return;
   }
   if (dep.flapsLowered == 1) return;
   dep.flapsLowered = 1;
-  fs.flapsRow = 13;
+  fs.flapsRow = departureLeverDown;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view k
 
   switch (cmd) {
     case 1:
-      if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = 1;
+      if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = thrustMax;
       break;
     case 2:
       if (dep.climbOut != 1 && fs.airspeed > 50)
@@ -60,7 +61,7 @@ void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view k
     case 3:
       if (dep.brakesReleased != 1) {
         dep.brakesReleased = 1;
-        dep.brakeRow = 13;
+        dep.brakeRow = departureLeverDown;
       }
       break;
     case 4:
@@ -70,10 +71,10 @@ void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view k
       flapsCommand(fs, dep);
       break;
     case 6:
-      if (dep.climbOut == 1) fs.gearRow = 11;
+      if (dep.climbOut == 1) fs.gearRow = departureLeverUp;
       break;
     case 7:
-      if (dep.climbOut == 1 && fs.flapsRow == 11) fs.thrustLever = 4;
+      if (dep.climbOut == 1 && fs.flapsRow == departureLeverUp) fs.thrustLever = thrustClimb;
       break;
     default:
       break;

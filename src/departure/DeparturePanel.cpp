@@ -6,6 +6,7 @@
 #include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -18,9 +19,12 @@ void labelLine(Sim& sim, int row, int column, const LabelRun& l) {
 }  // namespace
 
 void drawLeverBlockLabels(Sim& sim) {
-  labelLine(sim, 10, 59, LabelRun(sim.tables).label(13).pad(3).label(16).pad(2).label(29));
-  labelLine(sim, 11, 61, LabelRun(sim.tables).label(14).pad(6).label(14).pad(6).label(30));
-  labelLine(sim, 13, 61, LabelRun(sim.tables).label(15).pad(5).label(15).pad(5).label(31));
+  labelLine(sim, departureLeverUp - 1, 59,
+            LabelRun(sim.tables).label(13).pad(3).label(16).pad(2).label(29));
+  labelLine(sim, departureLeverUp, 61,
+            LabelRun(sim.tables).label(14).pad(6).label(14).pad(6).label(30));
+  labelLine(sim, departureLeverDown, 61,
+            LabelRun(sim.tables).label(15).pad(5).label(15).pad(5).label(31));
 }
 
 void drawDeparturePanel(Sim& sim) {
@@ -69,13 +73,13 @@ void refreshDeparturePanel(Sim& sim) {
   DepartureState& dep = sim.dep;
   advanceClock(out, sim.fs);
   printInstrumentFields(out, sim.fs);
-  drawScale(out, 1, 7, 11, fs.thrustLever, false);
-  drawScale(out, 1, 3, 20, fs.pitchRow, true);
+  drawScale(out, thrustMax, thrustReverse, 11, fs.thrustLever, false);
+  drawScale(out, pitchRowUp, pitchRowDown, 20, fs.pitchRow, true);
   printField(out, 5, 20, "+###", fs.pitch);
   if (dep.leverBlockHidden != 1) {
-    drawScale(out, 11, 13, 59, fs.flapsRow, true);
-    drawScale(out, 11, 13, 67, fs.gearRow, true);
-    drawScale(out, 11, 13, 75, dep.brakeRow, true);
+    drawScale(out, departureLeverUp, departureLeverDown, 59, fs.flapsRow, true);
+    drawScale(out, departureLeverUp, departureLeverDown, 67, fs.gearRow, true);
+    drawScale(out, departureLeverUp, departureLeverDown, 75, dep.brakeRow, true);
     writeLine(out, revOff);
   }
   if (dep.airborne != 1) {

@@ -5,6 +5,7 @@
 #include "departure/DepartureLoop.h"
 #include "departure/DeparturePanel.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -19,17 +20,17 @@ void setDepartureStartValues(Sim& sim) {
   fs.altitude = 0;
   fs.pitch = 0;
   fs.vhfFreq = 77;
-  fs.thrustLever = 6;
-  fs.pitchRow = 2;
-  fs.gearRow = 13;
-  fs.flapsRow = 11;
+  fs.thrustLever = thrustIdle;
+  fs.pitchRow = pitchRowLevel;
+  fs.gearRow = departureLeverDown;
+  fs.flapsRow = departureLeverUp;
   fs.clockStep = 1.2f;
 
   DepartureState& dep = sim.dep;
   dep.markerCol = 40;
   dep.markerColPrev = 40;
   dep.horizonRow = 9;
-  dep.brakeRow = 11;
+  dep.brakeRow = departureLeverUp;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/Screen.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -36,7 +37,8 @@ void drawRunwayView(Sim& sim) {
     return;
   }
   dep.leverBlockHidden = 1;
-  for (int r = 10; r <= 13; ++r) writeLineAt(out, r, 59, blankRun(21));
+  for (int r = departureLeverUp - 1; r <= departureLeverDown; ++r)
+    writeLineAt(out, r, 59, blankRun(21));
   writeTextAt(out, toIndex(dep.prevStripeRow), toIndex(dep.prevStripeCol),
               blanks(dep.prevStripeLen));
   const int stripeRow = toIndex(dep.stripeRow);

@@ -4,6 +4,8 @@
 
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
@@ -40,14 +42,14 @@ Ending reportTakeoffFailure(Sim& sim) {
     writeLine(out, "PULLED BACK THE STICK TOO FAR WHEN AT PROPER SPEED.");
     writeLine(out, "AS A RESULT, THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY");
     writeLine(out, " AND THE AIRCRAFT SPUN OUT OF CONTROL.");
-  } else if (dep.takeoffFailure == 2 && dep.rollDistFt <= 10500) {
+  } else if (dep.takeoffFailure == 2 && dep.rollDistFt <= runwayLengthFt) {
     writeLine(out, "YOU FAILED TO STAY WITHIN THE RUNWAY BOUNDARIES.");
     writeLine(out, "AS A RESULT, YOU VEERED OFF THE RUNWAY AND COLLIDED WITH");
     writeLine(out, " THE RUNWAY LIGHTS.");
   } else if (dep.takeoffFailure == 2) {
     writeLine(out, "YOU RAN OUT OF RUNWAY. AS A RESULT YOU ROLLED INTO THE ");
     writeText(out, "MARSHLANDS LOCATED");
-    printNumber(out, std::floor(dep.rollDistFt) - 10500);
+    printNumber(out, std::floor(dep.rollDistFt) - runwayLengthFt);
     writeLine(out, "FEET PAST THE END OF THE RUNWAY.");
     if (dep.flapsLowered != 1) {
       writeLineEnd(out);
@@ -70,11 +72,11 @@ DepartureStep checkTrimSequence(FlightState& fs, DepartureState& dep) {
     dep.leverBlockHidden = 0;
   }
   bool trimmed = false;
-  if (fs.gearRow == 11) {
+  if (fs.gearRow == departureLeverUp) {
     fs.airspeed = fs.airspeed + 5;
-    if (fs.flapsRow == 11) {
+    if (fs.flapsRow == departureLeverUp) {
       fs.airspeed = fs.airspeed + 5;
-      if (fs.thrustLever == 4 && fs.altitude > 1800) {
+      if (fs.thrustLever == thrustClimb && fs.altitude > 1800) {
         step.next = Next::startFlight;
         return step;
       }

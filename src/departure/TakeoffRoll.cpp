@@ -5,17 +5,19 @@
 #include "console/Clock.h"
 #include "departure/RunwayView.h"
 #include "departure/TakeoffEnd.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
 void burnDepartureFuel(FlightState& fs) {
   fs.fuelLbs = fs.fuelLbs - fs.dt * 40;
   if (fs.fuelLbs < 0) fs.fuelLbs = 0;  // never below empty
-  fs.fuelPct = fs.fuelLbs / 3120;
+  fs.fuelPct = fs.fuelLbs / fuelLbsPerPercent;
 }
 
 void updateVertSpeed(FlightState& fs) {
-  fs.vertSpeed = std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * 101.58f;
+  fs.vertSpeed =
+      std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * departureClimbFpmPerKnot;
 }
 
 void updateAltitude(FlightState& fs) {
@@ -32,13 +34,13 @@ void rollStep(FlightState& fs, DepartureState& dep, RandomSource& random) {
     dep.lastDriftSec = fs.clockSec;
     fs.heading = fs.heading + random.randomNext() * dep.driftSign;
   }
-  const float d = fs.heading * departureRadPerDeg - 1.308901f;
+  const float d = fs.heading * departureRadPerDeg - runwayHeadingRad;
   const float a = std::cos(std::fabs(d)) * s;
   float c = std::sin(std::fabs(d)) * s;
   if (d < 0) c = -c;
   dep.rollDistFt = dep.rollDistFt + a;
   dep.lateralFt = dep.lateralFt + c;
-  fs.airspeed = v * 0.5907442f;
+  fs.airspeed = v * departureKnotsPerFps;
   dep.markerCol = std::floor(dep.lateralFt * 7 / 20) + 40;
   if (dep.markerCol > 79) dep.markerCol = 79;
   if (dep.markerCol < 0) dep.markerCol = 0;
@@ -73,7 +75,7 @@ DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& 
   dep.rollAccel = (118 - 18 * fs.thrustLever) * 0.04028f;
   rollStep(fs, dep, random);
   if (fs.altitude <= 0) {
-    if (dep.rollDistFt > 10500 || std::fabs(dep.lateralFt) > 100) {
+    if (dep.rollDistFt > runwayLengthFt || std::fabs(dep.lateralFt) > runwayHalfWidthFt) {
       dep.takeoffFailure = 2;
       return {Next::takeoffFailure};
     }

@@ -30,5 +30,12 @@ void updateAltitude(FlightState& fs);
 
 // Degrees to radians in the departure phase (not 0.01745329).
 inline constexpr float departureRadPerDeg = 0.01745201f;
+// The runway's heading, 075, in those radians as written: 75 times the
+// factor above rounds one place lower.
+inline constexpr float runwayHeadingRad = 1.308901f;
+// Feet per minute of climb per knot (not 101.27), and knots per foot per
+// second (not 0.5925).
+inline constexpr float departureClimbFpmPerKnot = 101.58f;
+inline constexpr float departureKnotsPerFps = 0.5907442f;
 
 }  // namespace flightsim

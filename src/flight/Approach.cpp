@@ -7,12 +7,12 @@
 #include "flight/FlightPanel.h"
 #include "flight/Winds.h"
 #include "protocol/Protocol.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
 namespace {
 
-constexpr float feetPerSecPerKnot = 1.69f;
 constexpr float glidePathDeg = 2.82471f;
 
 bool insideMarkerWindow(float along) {
@@ -66,10 +66,10 @@ IlsAngles ilsAngles(float altitude, float along, float cross) {
 }
 
 ApproachStep approachStep(FlightState& fs) {
-  const ApproachStep step{!(fs.rwyAlong <= 750)};
+  const ApproachStep step{!(fs.rwyAlong <= thresholdAlongFt)};
   fs.markerLamp = 1;
 
-  float drift = fs.crossWind * fs.dt * feetPerSecPerKnot;
+  float drift = fs.crossWind * fs.dt * approachFpsPerKnot;
   if (fs.is(Flag::onGround)) {
     // On the runway the aircraft is held on its course and the wind no
     // longer moves it.
@@ -79,7 +79,7 @@ ApproachStep approachStep(FlightState& fs) {
   }
 
   const RelativeHeading rel = relativeHeading(fs.heading, fs.finalCourse);
-  const float stepFeet = fs.airspeed * fs.dt * feetPerSecPerKnot;
+  const float stepFeet = fs.airspeed * fs.dt * approachFpsPerKnot;
   const float alongStep = std::cos(rel.angle / degPerRad) * stepFeet;
   float crossStep = std::sin(rel.angle / degPerRad) * stepFeet;
   if (!rel.right) crossStep = -crossStep;
@@ -109,13 +109,13 @@ ApproachStep approachStep(FlightState& fs) {
 
 void reverseThrust(FlightState& fs) {
   if (fs.flag(Flag::reverseLatched) != 1) {
-    fs.reverseSpeedFps = fs.airspeed * 1.69344f;
+    fs.reverseSpeedFps = fs.airspeed * reverseFpsPerKnot;
     fs.flag(Flag::reverseLatched) = 1;
   }
   float v = fs.reverseSpeedFps - fs.dt * 3.23636f;
   if (v <= 0) v = 0;
   fs.reverseSpeedFps = v;
-  fs.airspeed = v * 0.590514f;
+  fs.airspeed = v * reverseKnotsPerFps;
 }
 
 }  // namespace flightsim

@@ -4,6 +4,12 @@
 
 namespace flightsim {
 
+// Feet per second in a knot: 1.69 moves the aircraft in the runway frame;
+// the reverse-thrust roll takes 1.69344 and gives back 0.590514 per foot.
+inline constexpr float approachFpsPerKnot = 1.69f;
+inline constexpr float reverseFpsPerKnot = 1.69344f;
+inline constexpr float reverseKnotsPerFps = 0.590514f;
+
 // What an approach step leaves for its drawing.
 struct ApproachStep {
   // The pass began outside the threshold, so the cross-pointer follows the

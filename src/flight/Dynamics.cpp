@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 
 void burnFuel(FlightState& fs) {
   fs.fuelLbs = fs.fuelLbs - (14.0f - fs.thrustLever) * fs.dt;
   if (fs.fuelLbs < 0.0f) fs.fuelLbs = 0.0f;
-  fs.fuelPct = fs.fuelLbs / 3120.0f;
+  fs.fuelPct = fs.fuelLbs / fuelLbsPerPercent;
 }
 
 namespace {
@@ -57,7 +58,7 @@ void rudderNeedle(FlightState& fs) {
 void thrustAirspeed(FlightState& fs) {
   fs.airspeed = 800.0f - 100.0f * fs.thrustLever;
   fs.airspeed = fs.airspeed - 2.0f * fs.pitch;
-  if (fs.flapsRow != 10.0f) fs.airspeed = fs.airspeed / 3.0f + 20.0f;
+  if (fs.flapsRow != flightLeverUp) fs.airspeed = fs.airspeed / 3.0f + 20.0f;
 }
 
 void climbRate(FlightState& fs) {
@@ -67,7 +68,7 @@ void climbRate(FlightState& fs) {
   }
   // During the flare the touchdown checks own the vertical speed.
   if (fs.is(Flag::flareStarted)) return;
-  fs.vertSpeed = std::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * 101.6f;
+  fs.vertSpeed = std::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * climbFpmPerKnot;
   if (fs.pitch < 0.0f) fs.vertSpeed = -fs.vertSpeed;
 }
 

@@ -13,6 +13,7 @@
 #include "flight/VorReceiver.h"
 #include "protocol/Protocol.h"
 #include "reports/Reports.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -57,27 +58,27 @@ void decodeFlightKey(Sim& sim, std::string_view key) {
   }
   if (key == "F" || key == "f" || key == "S" || key == "s") {
     fs.thrustLever = fs.thrustLever + ((key == "F" || key == "f") ? -1.0f : 1.0f);
-    fs.thrustLever = std::clamp(fs.thrustLever, 1.0f, 7.0f);
+    fs.thrustLever = std::clamp(fs.thrustLever, float{thrustMax}, float{thrustReverse});
   } else if (key == "4" || key == "6") {
     fs.rudder = fs.rudder + (key == "6" ? 1.0f : -1.0f);
     fs.rudder = std::clamp(fs.rudder, -4.0f, 4.0f);
   } else if (key == "8" || key == "2") {
-    const float step = fs.flapsRow == 12 ? 1.0f : 5.0f;
+    const float step = fs.flapsRow == flightLeverDown ? 1.0f : 5.0f;
     fs.pitch = key == "2" ? fs.pitch + step : fs.pitch - step;
     fs.pitch = std::clamp(fs.pitch, -40.0f, 40.0f);
     setPitchRow(fs);
   } else if (key == "W" || key == "w") {
-    fs.gearRow = fs.gearRow == 10 ? 12 : 10;
+    fs.gearRow = fs.gearRow == flightLeverUp ? flightLeverDown : flightLeverUp;
   } else if (key == "V" || key == "v") {
     numberEntry(sim, Entry::frequency);
   } else if (key == "R" || key == "r") {
     numberEntry(sim, Entry::radial);
   } else if (key == "L" || key == "l") {
-    fs.flapsRow = fs.flapsRow == 10 ? 12 : 10;
+    fs.flapsRow = fs.flapsRow == flightLeverUp ? flightLeverDown : flightLeverUp;
   } else if (key == "A" || key == "a") {
     fs.flag(Flag::autoRadial) = 1;
   } else if (key == "Q" || key == "q") {
-    if (fs.is(Flag::onGround)) fs.thrustLever = 7;
+    if (fs.is(Flag::onGround)) fs.thrustLever = thrustReverse;
   } else if (key == "M" || key == "m") {
     if (fs.is(Flag::approachMode)) fs.flag(Flag::missedApproach) = 1;
   } else if (key == "0") {
@@ -106,7 +107,7 @@ std::optional<Ending> runFlightPass(Sim& sim) {
   burnFuel(fs);
   turnByRudder(fs);
   rudderNeedle(fs);
-  if (fs.thrustLever == 7)
+  if (fs.thrustLever == thrustReverse)
     reverseThrust(fs);
   else
     thrustAirspeed(fs);

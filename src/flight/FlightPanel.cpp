@@ -5,6 +5,7 @@
 #include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -124,8 +125,8 @@ void refreshFlightPanel(Sim& sim) {
   const bool approach = fs.is(Flag::approachMode);
   if (approach) printField(out, 10, 6, "#####", fs.altitude);
 
-  drawScale(out, 1, 7, 11, fs.thrustLever, false);
-  drawScale(out, 1, 3, 20, fs.pitchRow, true);
+  drawScale(out, thrustMax, thrustReverse, 11, fs.thrustLever, false);
+  drawScale(out, pitchRowUp, pitchRowDown, 20, fs.pitchRow, true);
   printField(out, 5, 20, "+###", fs.pitch);
 
   // The stall light blinks, one phase per pass, while the flare lasts.
@@ -140,8 +141,8 @@ void refreshFlightPanel(Sim& sim) {
     writeLine(out, t.spacePad[4]);
   }
 
-  drawScale(out, 10, 12, 54, fs.flapsRow, true);
-  drawScale(out, 10, 12, 62, fs.gearRow, true);
+  drawScale(out, flightLeverUp, flightLeverDown, 54, fs.flapsRow, true);
+  drawScale(out, flightLeverUp, flightLeverDown, 62, fs.gearRow, true);
 
   if (!approach) {
     printField(out, 4, 69, "###", fs.omegaLatDeg);

@@ -6,6 +6,7 @@
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -39,11 +40,11 @@ void setInitialFlightCondition(Sim& sim) {
   fs.vertSpeed = 6704;
   fs.altitude = 1900;
   fs.vhfFreq = 77;
-  fs.thrustLever = 4;
-  fs.pitchRow = 1;
+  fs.thrustLever = thrustClimb;
+  fs.pitchRow = pitchRowUp;
   fs.pitch = 10;
-  fs.flapsRow = 10;
-  fs.gearRow = 10;
+  fs.flapsRow = flightLeverUp;
+  fs.gearRow = flightLeverUp;
   fs.rudder = 0;
   fs.prevAirspeed = 380;
   fs.prevPitch = 10;

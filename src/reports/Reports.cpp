@@ -4,6 +4,8 @@
 
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
@@ -34,7 +36,7 @@ struct PositionValues {
 PositionValues positionValues(const FlightState& fs) {
   PositionValues v;
   v.alongMarked = fs.touchdownAlong > 0;
-  v.crossMarked = std::fabs(fs.touchdownCross) > 100;
+  v.crossMarked = std::fabs(fs.touchdownCross) > runwayHalfWidthFt;
   v.alongText = fs.touchdownAlong >= 0 ? "FEET SHORT OF RUNWAY" : "FEET INSIDE OF RUNWAY";
   v.crossText = fs.touchdownCross >= 0 ? "FEET TO RIGHT OF RUNWAY CENTER-LINE"
                                        : "FEET TO LEFT OF RUNWAY CENTER-LINE";
@@ -79,9 +81,10 @@ void successfulFlight(Sim& sim) {
   printPositionBlock(sim, landingTitle);
   writeLineEnd(out);
   writeLine(out, "YOUR AIRCRAFT CAME TO REST AT THE FOLLOWING POSITION :");
-  // Measured from the threshold, 750 feet before the glide-path origin; also
-  // right when the aircraft stopped before the origin.
-  numberLine(sim, blankRun(8), std::floor(750 - fs.rwyAlong), "FEET INSIDE THE RUNWAY");
+  // Measured from the threshold, before the glide-path origin; also right
+  // when the aircraft stopped before the origin.
+  numberLine(sim, blankRun(8), std::floor(thresholdAlongFt - fs.rwyAlong),
+             "FEET INSIDE THE RUNWAY");
   numberLine(sim, blankRun(8), std::floor(std::fabs(fs.rwyCross)),
              "FEET FROM THE RUNWAY CENTER-LINE");
 }
@@ -130,7 +133,7 @@ void flareAbove100(Sim& sim) {
 
 void flareAbove80(Sim& sim) {
   Console& out = sim.console;
-  const bool wheelsUp = sim.fs.gearRow == 10;
+  const bool wheelsUp = sim.fs.gearRow == flightLeverUp;
   clearRun(sim);
   writeLine(out, wheelsUp ? accidentHeader : "---- A MINOR CRASH HAS OCCURED ----");
   writeLine(out, flaredTooHigh);
@@ -183,8 +186,9 @@ void rolledOff(Sim& sim) {
   printPositionBlock(sim, landingTitle);
   writeLineEnd(out);
   // The position now, not the touchdown point.
-  if (fs.rwyAlong < -9750) writeLine(out, "YOU ROLLED PAST THE FAR END OF THE RUNWAY.");
-  if (std::fabs(fs.rwyCross) > 100) writeLine(out, "YOU ROLLED THROUGH RUNWAY SIDE BORDERS");
+  if (fs.rwyAlong < farEndAlongFt) writeLine(out, "YOU ROLLED PAST THE FAR END OF THE RUNWAY.");
+  if (std::fabs(fs.rwyCross) > runwayHalfWidthFt)
+    writeLine(out, "YOU ROLLED THROUGH RUNWAY SIDE BORDERS");
 }
 
 void missedApproach(Sim& sim) {

@@ -2,6 +2,7 @@
 
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 
@@ -14,6 +15,12 @@ void drawScale(Console& out, int first, int last, int column, float markerRow, b
     writeLineAt(out, toIndex(markerRow), column, ">");
   else
     writeTextAt(out, toIndex(markerRow), column, ">");
+}
+
+void drawScaleTicks(Console& out) {
+  const std::string_view tick(&boxHorizontal, 1);
+  for (int r = thrustMax; r <= thrustReverse; ++r) writeLineAt(out, r, 12, tick);
+  for (int r = pitchRowUp; r <= pitchRowDown; ++r) writeLineAt(out, r, 21, tick);
 }
 
 void printInstrumentFields(Console& out, const FlightState& fs) {

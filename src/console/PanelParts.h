@@ -39,6 +39,9 @@ class LabelRun {
 // end when markerLine is set.
 void drawScale(Console& out, int first, int last, int column, float markerRow, bool markerLine);
 
+// The tick marks beside the thrust and pitch scales, drawn once.
+void drawScaleTicks(Console& out);
+
 // The seven values both panels show in the same places: fuel in pounds and
 // percent, heading, airspeed, vertical speed, altitude and the VHF window.
 void printInstrumentFields(Console& out, const FlightState& fs);

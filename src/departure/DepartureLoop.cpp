@@ -15,10 +15,7 @@ void pitchCommand(FlightState& fs) {
   // Both pitch keys raise the nose in this phase.
   fs.pitch = fs.pitch + 10;
   if (fs.pitch > 60) fs.pitch = 60;
-  if (fs.pitch > 0)
-    fs.pitchRow = 1;
-  else if (fs.pitch == 0)
-    fs.pitchRow = 2;
+  fs.pitchRow = pitchRowFor(fs.pitch);
 }
 
 void flapsCommand(FlightState& fs, DepartureState& dep) {

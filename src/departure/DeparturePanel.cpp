@@ -44,9 +44,7 @@ void drawDeparturePanel(Sim& sim) {
   labelLine(sim, 5, 39, LabelRun(sim.tables).label(22).pad(6).label(25).pad(5).label(27));
   labelLine(sim, 6, 0, LabelRun(sim.tables).label(4).pad(10).label(7).pad(3).label(12).pad(7));
   labelLine(sim, 7, 13, LabelRun(sim.tables).label(8));
-  const std::string tick(1, boxHorizontal);
-  for (int r = 1; r <= 7; ++r) writeLineAt(out, r, 12, tick);
-  for (int r = 1; r <= 3; ++r) writeLineAt(out, r, 21, tick);
+  drawScaleTicks(out);
 }
 
 void drawHorizon(Sim& sim) {

@@ -12,16 +12,12 @@ namespace {
 
 void setDepartureStartValues(Sim& sim) {
   FlightState& fs = sim.fs;
+  // Everything else starts at 0, as the reset left it.
   fs.fuelLbs = 200000;
-  fs.fuelPct = 0;
   fs.heading = 75;
-  fs.airspeed = 0;
-  fs.vertSpeed = 0;
-  fs.altitude = 0;
-  fs.pitch = 0;
   fs.vhfFreq = 77;
   fs.thrustLever = thrustIdle;
-  fs.pitchRow = pitchRowLevel;
+  fs.pitchRow = pitchRowFor(fs.pitch);
   fs.gearRow = departureLeverDown;
   fs.flapsRow = departureLeverUp;
   fs.clockStep = 1.2f;
@@ -70,16 +66,9 @@ void departureStartUp(Sim& sim) {
     sim.tables.edgeLeftCol[k] = static_cast<float>(29 - 2 * k);
     sim.tables.edgeSpan[k] = static_cast<float>(23 + 4 * k);
   }
-  sim.dep.markerColPrev = 40;
   sim.dep.driftSign = sim.random.randomLast() < 0.5f ? -1.0f : 1.0f;
   loadPanelLabels(sim.tables, sim.data, 32);
   fillSpacePad(sim.tables);
-  sim.dep.brakesReleased = 0;
-  sim.dep.flapsLowered = 0;
-  sim.dep.rollStarted = 0;
-  sim.dep.leverBlockHidden = 0;
-  sim.dep.climbOut = 0;
-  sim.dep.airborne = 0;
   setDepartureStartValues(sim);
   showClearance(sim);
   sim.fs.clockSec = 28740;

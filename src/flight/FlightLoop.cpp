@@ -39,15 +39,6 @@ void numberEntry(Sim& sim, Entry entry) {
   if (fs.runwayInSight == 1) writeLineAt(out, 14, 49, sim.tables.runwayPic[1]);
 }
 
-void setPitchRow(FlightState& fs) {
-  if (fs.pitch > 0)
-    fs.pitchRow = 1;
-  else if (fs.pitch == 0)
-    fs.pitchRow = 2;
-  else
-    fs.pitchRow = 3;
-}
-
 }  // namespace
 
 void decodeFlightKey(Sim& sim, std::string_view key) {
@@ -66,7 +57,7 @@ void decodeFlightKey(Sim& sim, std::string_view key) {
     const float step = fs.flapsRow == flightLeverDown ? 1.0f : 5.0f;
     fs.pitch = key == "2" ? fs.pitch + step : fs.pitch - step;
     fs.pitch = std::clamp(fs.pitch, -40.0f, 40.0f);
-    setPitchRow(fs);
+    fs.pitchRow = pitchRowFor(fs.pitch);
   } else if (key == "W" || key == "w") {
     fs.gearRow = fs.gearRow == flightLeverUp ? flightLeverDown : flightLeverUp;
   } else if (key == "V" || key == "v") {
@@ -82,13 +73,9 @@ void decodeFlightKey(Sim& sim, std::string_view key) {
   } else if (key == "M" || key == "m") {
     if (fs.is(Flag::approachMode)) fs.flag(Flag::missedApproach) = 1;
   } else if (key == "0") {
-    if (!fs.is(Flag::approachMode)) {
-      fs.pitch = 0;
-      fs.pitchRow = 2;
-    } else {
-      fs.pitch = 1;
-      fs.pitchRow = 1;
-    }
+    // On final the nose comes up a degree, which begins the flare.
+    fs.pitch = fs.is(Flag::approachMode) ? 1.0f : 0.0f;
+    fs.pitchRow = pitchRowFor(fs.pitch);
   }
 }
 

@@ -53,7 +53,6 @@ void drawMarkerLamp(Console& out, const FlightState& fs) {
 
 void drawFlightPanel(Sim& sim) {
   Console& out = sim.console;
-  FlightState& fs = sim.fs;
   writeLineAt(
       out, 0, 3,
       LabelRun(sim.tables).label(0).pad(4).label(5).pad(3).label(9).pad(12).label(20).str());
@@ -88,9 +87,7 @@ void drawFlightPanel(Sim& sim) {
   writeLineAt(out, 21, 39, "DME");
   writeTextAt(out, 22, 44, "NM");
 
-  const std::string_view tick(&boxHorizontal, 1);
-  for (int r = 1; r <= 7; ++r) writeLineAt(out, r, 12, tick);
-  for (int r = 1; r <= 3; ++r) writeLineAt(out, r, 21, tick);
+  drawScaleTicks(out);
 
   writeLineAt(out, 14, 0, boxEdge(boxTopLeft, boxTopRight));
   boxSides(sim, 0, 16, 15, 21);
@@ -99,8 +96,7 @@ void drawFlightPanel(Sim& sim) {
   writeLineAt(out, 17, 19, "MARKER");
   writeLineAt(out, 18, 20, "> <");
 
-  fs.locNeedle = 0;
-  fs.gsNeedle = 0;
+  // The needles start centred.
   drawCrossPointer(sim);
 
   writeTextAt(out, 10, 6, revOn);

@@ -4,7 +4,8 @@
 
 namespace flightsim {
 
-// The whole flight instrument panel, once, on a cleared screen.
+// The whole flight instrument panel, once, on a cleared screen, with the
+// start-up's state (needles centred).
 void drawFlightPanel(Sim& sim);
 // The moving parts, first thing in every flight pass; ends with reverse on.
 void refreshFlightPanel(Sim& sim);

@@ -31,6 +31,7 @@ void drawWeather(Sim& sim) {
   }
 }
 
+// Everything else starts at 0 (or empty), as the reset left it.
 void setInitialFlightCondition(Sim& sim) {
   FlightState& fs = sim.fs;
   fs.fuelLbs = 195480;
@@ -41,11 +42,10 @@ void setInitialFlightCondition(Sim& sim) {
   fs.altitude = 1900;
   fs.vhfFreq = 77;
   fs.thrustLever = thrustClimb;
-  fs.pitchRow = pitchRowUp;
   fs.pitch = 10;
+  fs.pitchRow = pitchRowFor(fs.pitch);
   fs.flapsRow = flightLeverUp;
   fs.gearRow = flightLeverUp;
-  fs.rudder = 0;
   fs.prevAirspeed = 380;
   fs.prevPitch = 10;
   fs.prevHeading = 75;
@@ -61,14 +61,9 @@ void setInitialFlightCondition(Sim& sim) {
   fs.drLat = fs.latitude;
   fs.legStartLong = fs.longitude;
   fs.drLong = fs.longitude;
-  fs.vorFreq = 0;
   fs.vorFlag = "OUT ";
-  fs.vorRadial = 0;
   fs.dmeDist = 999.9f;
-  fs.locNeedlePrev = 0;
-  fs.gsNeedlePrev = 0;
   fs.rwyAlong = 36481;
-  fs.rwyCross = 0;
   fs.clockStep = 3;
   fs.clockSec = 28920;
   fs.prevClockSec = fs.clockSec;
@@ -88,7 +83,6 @@ void flightStartUp(Sim& sim) {
   fillNavStations(sim.tables);
   loadPanelLabels(sim.tables, sim.data, 29);
   fillSpacePad(sim.tables);
-  sim.fs.flags.fill(0);
   setInitialFlightCondition(sim);
   drawFlightPanel(sim);
 }

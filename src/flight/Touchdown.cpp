@@ -21,13 +21,13 @@ void holdFlare(FlightState& fs) {
   }
   if (fs.thrustLever == thrustIdle) {
     fs.pitch = 1;
-    fs.pitchRow = 1;
+    fs.pitchRow = pitchRowFor(fs.pitch);
     fs.vertSpeed = -300;
   } else if (fs.pitch < 2) {
     fs.vertSpeed = -1800;
   } else {
     fs.pitch = 2;
-    fs.pitchRow = 1;
+    fs.pitchRow = pitchRowFor(fs.pitch);
     fs.vertSpeed = -1800;
   }
 }

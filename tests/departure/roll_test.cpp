@@ -222,6 +222,36 @@ TEST_F(Roll, LiftOffThenTransitionPassClearsTheViewAndSweepsTheHorizon) {
   EXPECT_EQ(fake.screen.text(10, 59, 21), "FLAPS   WHEELS  BRAKE");
 }
 
+// The steps compute; each names the pictures it changed for the pass to
+// show: the sweep on the transition pass, the lever labels on the first
+// climb-out pass, nothing on the others.
+TEST_F(Roll, EachStepNamesThePicturesItChanged) {
+  using Step = DepartureStep::Next;
+  rolling();
+  sim.dep.flapsLowered = 1;
+  sim.dep.rollSpeed = 150 / 0.5907442f;
+  sim.dep.rollDistFt = 6000;
+  sim.fs.pitch = 10;
+  struct Expected {
+    const char* pass;
+    Step next;
+    bool sweep, labels;
+  };
+  const Expected expected[] = {
+      {"lift-off", Step::fullPass, false, false},
+      {"transition", Step::shortPass, true, false},
+      {"first climb-out", Step::shortPass, false, true},
+      {"climb-out", Step::shortPass, false, false},
+  };
+  for (const Expected& e : expected) {
+    sim.fs.clockSec = sim.fs.clockSec + sim.fs.clockStep;
+    const DepartureStep step = departureStep(sim.fs, sim.dep, sim.tables, sim.random);
+    EXPECT_EQ(step.next, e.next) << e.pass;
+    EXPECT_EQ(step.liftOffSweep, e.sweep) << e.pass;
+    EXPECT_EQ(step.leverBlockBack, e.labels) << e.pass;
+  }
+}
+
 TEST_F(Roll, MarkerColumnFollowsTheLateralOffset) {
   struct Case {
     float lateral;

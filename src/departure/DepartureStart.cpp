@@ -4,6 +4,7 @@
 #include "console/Screen.h"
 #include "departure/DepartureLoop.h"
 #include "departure/DeparturePanel.h"
+#include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
 
@@ -14,7 +15,7 @@ void setDepartureStartValues(Sim& sim) {
   FlightState& fs = sim.fs;
   // Everything else starts at 0, as the reset left it.
   fs.fuelLbs = 200000;
-  fs.heading = 75;
+  fs.heading = runwayHeadingDeg;
   fs.vhfFreq = 77;
   fs.thrustLever = thrustIdle;
   fs.pitchRow = pitchRowFor(fs.pitch);

@@ -11,39 +11,39 @@
 namespace flightsim {
 namespace {
 
-void labelLine(Sim& sim, int row, int column, const LabelRun& l) {
-  Console& out = sim.console;
+void labelLine(Console& out, int row, int column, const LabelRun& l) {
   writeLineAt(out, row, column, l.str());
 }
 
 }  // namespace
 
 void drawLeverBlockLabels(Sim& sim) {
-  labelLine(sim, departureLeverUp - 1, 59,
+  Console& out = sim.console;
+  labelLine(out, departureLeverUp - 1, 59,
             LabelRun(sim.tables).label(13).pad(3).label(16).pad(2).label(29));
-  labelLine(sim, departureLeverUp, 61,
+  labelLine(out, departureLeverUp, 61,
             LabelRun(sim.tables).label(14).pad(6).label(14).pad(6).label(30));
-  labelLine(sim, departureLeverDown, 61,
+  labelLine(out, departureLeverDown, 61,
             LabelRun(sim.tables).label(15).pad(5).label(15).pad(5).label(31));
 }
 
 void drawDeparturePanel(Sim& sim) {
   Console& out = sim.console;
   labelLine(
-      sim, 0, 3,
+      out, 0, 3,
       LabelRun(sim.tables).label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
   drawLeverBlockLabels(sim);
   if (sim.dep.airborne == 1) return;
-  labelLine(sim, 1, 13, LabelRun(sim.tables).label(6).pad(6).label(10).pad(6));
-  labelLine(sim, 1, 68, LabelRun(sim.tables).label(28));
-  labelLine(sim, 2, 1,
+  labelLine(out, 1, 13, LabelRun(sim.tables).label(6).pad(6).label(10).pad(6));
+  labelLine(out, 1, 68, LabelRun(sim.tables).label(28));
+  labelLine(out, 2, 1,
             LabelRun(sim.tables).label(1).pad(4).label(2).pad(21).pad(3).pad(13).label(23));
-  labelLine(sim, 3, 22,
+  labelLine(out, 3, 22,
             LabelRun(sim.tables).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26));
-  labelLine(sim, 4, 0, LabelRun(sim.tables).label(3));
-  labelLine(sim, 5, 39, LabelRun(sim.tables).label(22).pad(6).label(25).pad(5).label(27));
-  labelLine(sim, 6, 0, LabelRun(sim.tables).label(4).pad(10).label(7).pad(3).label(12).pad(7));
-  labelLine(sim, 7, 13, LabelRun(sim.tables).label(8));
+  labelLine(out, 4, 0, LabelRun(sim.tables).label(3));
+  labelLine(out, 5, 39, LabelRun(sim.tables).label(22).pad(6).label(25).pad(5).label(27));
+  labelLine(out, 6, 0, LabelRun(sim.tables).label(4).pad(10).label(7).pad(3).label(12).pad(7));
+  labelLine(out, 7, 13, LabelRun(sim.tables).label(8));
   drawScaleTicks(out);
 }
 
@@ -69,8 +69,8 @@ void refreshDeparturePanel(Sim& sim) {
   Console& out = sim.console;
   FlightState& fs = sim.fs;
   DepartureState& dep = sim.dep;
-  advanceClock(out, sim.fs);
-  printInstrumentFields(out, sim.fs);
+  advanceClock(out, fs);
+  printInstrumentFields(out, fs);
   drawScale(out, thrustMax, thrustReverse, 11, fs.thrustLever, false);
   drawScale(out, pitchRowUp, pitchRowDown, 20, fs.pitchRow, true);
   printField(out, 5, 20, "+###", fs.pitch);

@@ -117,7 +117,7 @@ void refreshFlightPanel(Sim& sim) {
   writeTextAt(out, 7, toIndex(fs.rudderCol), needle);
   writeLine(out, revOff);
 
-  printInstrumentFields(out, sim.fs);
+  printInstrumentFields(out, fs);
   const bool approach = fs.is(Flag::approachMode);
   if (approach) printField(out, 10, 6, "#####", fs.altitude);
 

@@ -1,12 +1,8 @@
 #include "flight/Approach.h"
 
 #include <cmath>
-#include <string_view>
 
-#include "console/Screen.h"
-#include "flight/FlightPanel.h"
 #include "flight/Winds.h"
-#include "protocol/Protocol.h"
 #include "state/Runway.h"
 
 namespace flightsim {

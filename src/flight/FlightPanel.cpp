@@ -17,8 +17,7 @@ std::string boxEdge(char left, char right) {
   return s;
 }
 
-void boxSides(Sim& sim, int leftCol, int rightCol, int firstRow, int lastRow) {
-  Console& out = sim.console;
+void boxSides(Console& out, int leftCol, int rightCol, int firstRow, int lastRow) {
   const std::string side(1, boxVertical);
   for (int col : {leftCol, rightCol})
     for (int r = firstRow; r <= lastRow; ++r) writeTextAt(out, r, col, side);
@@ -56,9 +55,9 @@ void drawFlightPanel(Sim& sim) {
   writeLineAt(
       out, 0, 3,
       LabelRun(sim.tables).label(0).pad(4).label(5).pad(3).label(9).pad(12).label(20).str());
-  writeLineAt(out, 9, 54, LabelRun(sim.tables).label(13).pad(3).label(16).str());
-  writeLineAt(out, 10, 56, LabelRun(sim.tables).label(14).pad(6).label(14).str());
-  writeLineAt(out, 12, 56, LabelRun(sim.tables).label(15).pad(5).label(15).str());
+  writeLineAt(out, flightLeverUp - 1, 54, LabelRun(sim.tables).label(13).pad(3).label(16).str());
+  writeLineAt(out, flightLeverUp, 56, LabelRun(sim.tables).label(14).pad(6).label(14).str());
+  writeLineAt(out, flightLeverDown, 56, LabelRun(sim.tables).label(15).pad(5).label(15).str());
   writeLineAt(out, 1, 13, LabelRun(sim.tables).label(6).pad(6).label(10).str());
   writeLineAt(out, 1, 68, LabelRun(sim.tables).label(28).str());
   writeLineAt(out, 2, 1,
@@ -77,7 +76,7 @@ void drawFlightPanel(Sim& sim) {
   writeLineAt(out, 8, 39, "RUD");
 
   writeLineAt(out, 9, 32, boxEdge(boxTopLeft, boxTopRight));
-  boxSides(sim, 32, 48, 10, 22);
+  boxSides(out, 32, 48, 10, 22);
   writeTextAt(out, 23, 32, boxEdge(boxBottomLeft, boxBottomRight));
   writeLineAt(out, 10, 39, "VOR");
   writeLineAt(out, 11, 44, "MHZ");
@@ -90,7 +89,7 @@ void drawFlightPanel(Sim& sim) {
   drawScaleTicks(out);
 
   writeLineAt(out, 14, 0, boxEdge(boxTopLeft, boxTopRight));
-  boxSides(sim, 0, 16, 15, 21);
+  boxSides(out, 0, 16, 15, 21);
   writeTextAt(out, 22, 0, boxEdge(boxBottomLeft, boxBottomRight));
   writeLineAt(out, 13, 7, "ILS");
   writeLineAt(out, 17, 19, "MARKER");

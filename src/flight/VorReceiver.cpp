@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "console/Screen.h"
 #include "flight/Rhumb.h"
-#include "protocol/Protocol.h"
 
 namespace flightsim {
 

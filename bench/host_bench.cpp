@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "console/Protocol.h"
 #include "hosts/CursesConsole.h"
+#include "protocol/Protocol.h"
 
 namespace {
 

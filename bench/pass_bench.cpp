@@ -34,7 +34,7 @@ void BM_DepartureRollPass(benchmark::State& state) {
   SeededRandom rnd(1);
   Sim sim(con, rnd);
   departureStartUp(sim);
-  decodeDepartureKey(sim, "b");
+  decodeDepartureKey(sim.fs, sim.dep, "b");
   runDeparturePass(sim, true);
   const Sim start = sim;
   for (auto _ : state) {

@@ -20,8 +20,9 @@
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "program/Program.h"
+#include "sim/Sim.h"
+#include "state/Ending.h"
 #include "state/RandomSource.h"
-#include "state/Sim.h"
 
 namespace {
 
@@ -189,7 +190,9 @@ int main(int argc, char** argv) {
   }
   auto sim = std::make_unique<flightsim::Sim>(*host, random);
   try {
-    return flightsim::finishRun(*host, flightsim::runProgram(*sim));
+    const flightsim::Ending ending = flightsim::runProgram(*sim);
+    return flightsim::finishRun(*host, ending.kind != flightsim::Ending::Kind::interrupted,
+                                ending.exitStatus());
   } catch (const std::exception& e) {
     // Out of memory and the like: the terminal is restored all the same.
     host->close(false);

@@ -17,9 +17,14 @@ int clockValue(float clockSec) {
   return static_cast<int>(10000 * hours + 100 * minutes + seconds);
 }
 
-void advanceClock(Sim& sim) {
-  sim.fs.clockSec = sim.fs.clockSec + sim.fs.clockStep;
-  printField(sim, 0, 67, "######", static_cast<float>(clockValue(sim.fs.clockSec)));
+void advanceClock(Console& out, FlightState& fs) {
+  fs.clockSec = fs.clockSec + fs.clockStep;
+  printField(out, 0, 67, "######", static_cast<float>(clockValue(fs.clockSec)));
+}
+
+void measureDt(FlightState& fs) {
+  fs.dt = fs.clockSec - fs.prevClockSec;
+  fs.prevClockSec = fs.clockSec;
 }
 
 }  // namespace flightsim

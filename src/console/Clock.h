@@ -1,6 +1,7 @@
 #pragma once
 
-#include "state/Sim.h"
+#include "console/Console.h"
+#include "state/FlightState.h"
 
 namespace flightsim {
 
@@ -8,6 +9,10 @@ namespace flightsim {
 int clockValue(float clockSec);
 
 // Adds one clock step and shows the new time at (0, 67).
-void advanceClock(Sim& sim);
+void advanceClock(Console& out, FlightState& fs);
+
+// dt, the simulated time since the previous pass, once the clock has moved;
+// prevClockSec then becomes this pass's time.
+void measureDt(FlightState& fs);
 
 }  // namespace flightsim

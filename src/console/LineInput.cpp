@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 

@@ -3,45 +3,60 @@
 #include <cmath>
 #include <string>
 
+#include "console/Picture.h"
+#include "protocol/Protocol.h"
+
 namespace flightsim {
+namespace {
 
-void run(Sim& sim, std::string_view text) {
-  sim.console.write(text);
+void writeAddress(Console& out, int row, int column) {
+  out.write(cursorTo(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column)));
 }
 
-void line(Sim& sim, std::string_view text) {
-  sim.console.write(text);
-  sim.console.write(lineEnd);
+}  // namespace
+
+void writeText(Console& out, std::string_view text) {
+  out.write(text);
 }
 
-void runAt(Sim& sim, int row, int column, std::string_view text) {
-  sim.console.write(cursorTo(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column)));
-  sim.console.write(text);
+void writeLine(Console& out, std::string_view text) {
+  out.write(text);
+  out.write(lineEnd);
 }
 
-void lineAt(Sim& sim, int row, int column, std::string_view text) {
-  runAt(sim, row, column, text);
-  sim.console.write(lineEnd);
+void writeTextAt(Console& out, int row, int column, std::string_view text) {
+  writeAddress(out, row, column);
+  out.write(text);
 }
 
-void newLine(Sim& sim) {
-  sim.console.write(lineEnd);
+void writeLineAt(Console& out, int row, int column, std::string_view text) {
+  writeTextAt(out, row, column, text);
+  out.write(lineEnd);
 }
 
-void initConsole(Sim& sim) {
-  const char esc = 27;
-  sim.proto.clearScreen = {esc, 'E'};
-  sim.proto.revOn = {esc, 'p'};
-  sim.proto.revOff = {esc, 'q'};
-  sim.proto.cursorOff = {esc, 'x', '5'};
-  sim.proto.cursorOn = {esc, 'y', '5'};
-  // The output layer never breaks lines by itself, so the width needs no state.
-  sim.fs.clockStep = 1.2f;
+void writeLineEnd(Console& out) {
+  out.write(lineEnd);
 }
 
-void fillSpacePad(Sim& sim) {
-  for (std::size_t i = 0; i < sim.tables.spacePad.size(); ++i)
-    sim.tables.spacePad[i] = std::string(i, ' ');
+void printField(Console& out, float row, float column, std::string_view picture, float value) {
+  const RenderedField field = renderPicture(picture, value);
+  writeAddress(out, toIndex(row), toIndex(column));
+  out.write(revOn);
+  out.write(field.view());
+  out.write(revOff);
+}
+
+void printNumber(Console& out, float value) {
+  out.write(formatNumber(value));
+}
+
+void pause(Console& out, int count) {
+  if (count < 1) return;
+  out.pause(count);
+}
+
+void fillSpacePad(Tables& tables) {
+  for (std::size_t i = 0; i < tables.spacePad.size(); ++i) tables.spacePad[i] = std::string(i, ' ');
 }
 
 std::string_view blankRun(int n) {
@@ -57,25 +72,6 @@ int toIndex(float value) {
   if (value > 1e6f) return 1000000;
   if (value < -1e6f) return -1000000;
   return static_cast<int>(std::lround(value));
-}
-
-void printField(Sim& sim, float row, float column, std::string_view picture, float value) {
-  const RenderedField field = renderPicture(picture, value);
-  std::string out =
-      cursorTo(static_cast<std::int16_t>(toIndex(row)), static_cast<std::int16_t>(toIndex(column)));
-  sim.console.write(out);
-  sim.console.write(sim.proto.revOn);
-  sim.console.write(field.view());
-  sim.console.write(sim.proto.revOff);
-}
-
-void printNumber(Sim& sim, float value) {
-  sim.console.write(formatNumber(value));
-}
-
-void pause(Sim& sim, int count) {
-  if (count < 1) return;
-  sim.console.pause(count);
 }
 
 }  // namespace flightsim

@@ -3,39 +3,34 @@
 #include "console/Screen.h"
 #include "departure/DeparturePanel.h"
 #include "departure/RunwayView.h"
+#include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
+#include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
 
-void pitchCommand(Sim& sim) {
-  FlightState& fs = sim.fs;
+void pitchCommand(FlightState& fs) {
   // Both pitch keys raise the nose in this phase.
   fs.pitch = fs.pitch + 10;
   if (fs.pitch > 60) fs.pitch = 60;
-  if (fs.pitch > 0)
-    fs.pitchRow = 1;
-  else if (fs.pitch == 0)
-    fs.pitchRow = 2;
+  fs.pitchRow = pitchRowFor(fs.pitch);
 }
 
-void flapsCommand(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
-  if (dep.climbOut == 1 && fs.gearRow == 11) {
-    fs.flapsRow = 11;
+void flapsCommand(FlightState& fs, DepartureState& dep) {
+  if (dep.climbOut == 1 && fs.gearRow == departureLeverUp) {
+    fs.flapsRow = departureLeverUp;
     return;
   }
   if (dep.flapsLowered == 1) return;
   dep.flapsLowered = 1;
-  fs.flapsRow = 13;
+  fs.flapsRow = departureLeverDown;
 }
 
 }  // namespace
 
-void decodeDepartureKey(Sim& sim, std::string_view key) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view key) {
   int cmd = 0;
   if (key == "F" || key == "f")
     cmd = 1;
@@ -54,7 +49,7 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
 
   switch (cmd) {
     case 1:
-      if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = 1;
+      if (dep.climbOut != 1 && dep.brakesReleased != 0) fs.thrustLever = thrustMax;
       break;
     case 2:
       if (dep.climbOut != 1 && fs.airspeed > 50)
@@ -63,20 +58,20 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
     case 3:
       if (dep.brakesReleased != 1) {
         dep.brakesReleased = 1;
-        dep.brakeRow = 13;
+        dep.brakeRow = departureLeverDown;
       }
       break;
     case 4:
-      if (dep.climbOut != 1 && fs.airspeed > 50) pitchCommand(sim);
+      if (dep.climbOut != 1 && fs.airspeed > 50) pitchCommand(fs);
       break;
     case 5:
-      flapsCommand(sim);
+      flapsCommand(fs, dep);
       break;
     case 6:
-      if (dep.climbOut == 1) fs.gearRow = 11;
+      if (dep.climbOut == 1) fs.gearRow = departureLeverUp;
       break;
     case 7:
-      if (dep.climbOut == 1 && fs.flapsRow == 11) fs.thrustLever = 4;
+      if (dep.climbOut == 1 && fs.flapsRow == departureLeverUp) fs.thrustLever = thrustClimb;
       break;
     default:
       break;
@@ -84,14 +79,37 @@ void decodeDepartureKey(Sim& sim, std::string_view key) {
 }
 
 DeparturePass runDeparturePass(Sim& sim, bool fullPass) {
+  Console& out = sim.console;
   if (fullPass) drawRunwayView(sim);
-  run(sim, sim.proto.cursorOff);
+  writeText(out, cursorOff);
   refreshDeparturePanel(sim);
-  const std::string key = sim.console.readKey();
-  if (const int status = sim.console.interruption())
-    return DeparturePass::end(Ending::interrupted(status));
-  if (!key.empty()) decodeDepartureKey(sim, key);
-  return departureStep(sim);
+  const std::string key = out.readKey();
+  if (const int status = out.interruption()) return DeparturePass::end(Ending::interrupted(status));
+  if (!key.empty()) decodeDepartureKey(sim.fs, sim.dep, key);
+  return showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
+}
+
+DeparturePass showDepartureStep(Sim& sim, const DepartureStep& step) {
+  using Next = DepartureStep::Next;
+  if (step.leverBlockBack) drawLeverBlockLabels(sim);
+  if (step.liftOffSweep) {
+    // The runway view gives way to the sky.
+    for (int r = 10; r <= 22; ++r) writeTextAt(sim.console, r, 0, blankRun(80));
+    drawHorizon(sim);
+  }
+  switch (step.next) {
+    case Next::fullPass:
+      return DeparturePass::full();
+    case Next::shortPass:
+      break;
+    case Next::takeoffFailure:
+      return DeparturePass::end(reportTakeoffFailure(sim));
+    case Next::trimAbort:
+      return DeparturePass::end(printAbortReport(sim));
+    case Next::startFlight:
+      return DeparturePass::handOver();
+  }
+  return DeparturePass::brief();
 }
 
 std::optional<Ending> runDepartureLoop(Sim& sim) {

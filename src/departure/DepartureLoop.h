@@ -3,8 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "departure/TakeoffRoll.h"
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 
@@ -27,6 +28,10 @@ std::optional<Ending> runDepartureLoop(Sim& sim);
 // One pass; full passes begin by drawing the runway view.
 DeparturePass runDeparturePass(Sim& sim, bool fullPass);
 
-void decodeDepartureKey(Sim& sim, std::string_view key);
+// The end of a pass: what its step changed on the screen, then the next
+// pass, or the report that ends the run.
+DeparturePass showDepartureStep(Sim& sim, const DepartureStep& step);
+
+void decodeDepartureKey(FlightState& fs, DepartureState& dep, std::string_view key);
 
 }  // namespace flightsim

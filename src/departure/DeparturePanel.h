@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/Sim.h"
+#include "sim/Sim.h"
 
 namespace flightsim {
 

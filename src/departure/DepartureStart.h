@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 

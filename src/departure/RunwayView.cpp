@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/Screen.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -16,37 +17,39 @@ std::string_view blanks(float n) {
 }  // namespace
 
 void drawRunwayView(Sim& sim) {
+  Console& out = sim.console;
   DepartureState& dep = sim.dep;
   const Tables& t = sim.tables;
   if (dep.rollStarted != 1) {
     for (int k = 0; k <= 12; ++k) {
       const std::string side(static_cast<std::size_t>(10 + 2 * k), ' ');
-      lineAt(sim, 10 + k, 29 - 2 * k, "." + side + " " + side + ".");
+      writeLineAt(out, 10 + k, 29 - 2 * k, "." + side + " " + side + ".");
     }
     return;
   }
   if (dep.runwaySegment <= 3) {
-    runAt(sim, toIndex(dep.prevStripeRow), toIndex(dep.prevStripeCol), blanks(dep.prevStripeLen));
-    runAt(sim, toIndex(dep.stripeRow), toIndex(dep.stripeCol), dep.stripeText);
+    writeTextAt(out, toIndex(dep.prevStripeRow), toIndex(dep.prevStripeCol),
+                blanks(dep.prevStripeLen));
+    writeTextAt(out, toIndex(dep.stripeRow), toIndex(dep.stripeCol), dep.stripeText);
     dep.prevStripeRow = dep.stripeRow;
     dep.prevStripeCol = dep.stripeCol;
     dep.prevStripeLen = dep.stripeLen;
     return;
   }
   dep.leverBlockHidden = 1;
-  for (int r = 10; r <= 13; ++r) lineAt(sim, r, 59, blankRun(21));
-  runAt(sim, toIndex(dep.prevStripeRow), toIndex(dep.prevStripeCol), blanks(dep.prevStripeLen));
+  for (int r = departureLeverUp - 1; r <= departureLeverDown; ++r)
+    writeLineAt(out, r, 59, blankRun(21));
+  writeTextAt(out, toIndex(dep.prevStripeRow), toIndex(dep.prevStripeCol),
+              blanks(dep.prevStripeLen));
   const int stripeRow = toIndex(dep.stripeRow);
   const int k = std::clamp(stripeRow - 10, 0, 13);
   for (int r = 10; r <= stripeRow - 1; ++r)
-    runAt(sim, r, toIndex(t.edgeLeftCol[k]), blanks(t.edgeSpan[k]));
+    writeTextAt(out, r, toIndex(t.edgeLeftCol[k]), blanks(t.edgeSpan[k]));
   if (dep.runwaySegment > 4) return;
-  runAt(sim, stripeRow, toIndex(dep.stripeCol), dep.stripeText);
+  writeTextAt(out, stripeRow, toIndex(dep.stripeCol), dep.stripeText);
 }
 
-void updateRunwayGeometry(Sim& sim) {
-  DepartureState& dep = sim.dep;
-  const Tables& t = sim.tables;
+void updateRunwayGeometry(DepartureState& dep, const Tables& t) {
   // Rolling backwards takes segmentPosFt below 0; the row stays in the table.
   dep.stripeRow = std::clamp(std::floor(dep.segmentPosFt * 13 / 2500 + 10), 10.0f, 23.0f);
   if (!std::isfinite(dep.stripeRow)) dep.stripeRow = 10;

@@ -3,87 +3,95 @@
 #include <cmath>
 
 #include "console/Screen.h"
-#include "departure/DeparturePanel.h"
-#include "departure/TakeoffRoll.h"
+#include "protocol/Protocol.h"
+#include "state/Levers.h"
+#include "state/Runway.h"
 
 namespace flightsim {
-namespace {
 
 Ending printAbortReport(Sim& sim) {
-  lineAt(sim, 12, 0, "***** FLIGHT ABORTED ********");
-  newLine(sim);
-  newLine(sim);
-  line(sim, "YOU FAILED TO PERFORM CRUCIAL TRIM MANEUVERS FOLLOWING LIFTOFF.");
-  line(sim, "THE PROPER TRIM SEQUENCE, WHICH MUST BE COMPLETED BELOW 1200 FEET, IS AS FOLLOWS :");
-  line(sim, "CETTE MANEUVRE CONSISTE EN:");
-  newLine(sim);
-  line(sim, "          1 RAISE LANDING GEAR");
-  line(sim, "          2 RETRACT FLAPS");
-  line(sim, "          3 REDUCE THRUST");
-  newLine(sim);
-  line(sim, "--------- END OF PROGRAM ------------------");
+  Console& out = sim.console;
+  writeLineAt(out, 12, 0, "***** FLIGHT ABORTED ********");
+  writeLineEnd(out);
+  writeLineEnd(out);
+  writeLine(out, "YOU FAILED TO PERFORM CRUCIAL TRIM MANEUVERS FOLLOWING LIFTOFF.");
+  writeLine(out,
+            "THE PROPER TRIM SEQUENCE, WHICH MUST BE COMPLETED BELOW 1200 FEET, IS AS FOLLOWS :");
+  writeLine(out, "CETTE MANEUVRE CONSISTE EN:");
+  writeLineEnd(out);
+  writeLine(out, "          1 RAISE LANDING GEAR");
+  writeLine(out, "          2 RETRACT FLAPS");
+  writeLine(out, "          3 REDUCE THRUST");
+  writeLineEnd(out);
+  writeLine(out, "--------- END OF PROGRAM ------------------");
   return Ending::trimAbort();
 }
 
-}  // namespace
-
 Ending reportTakeoffFailure(Sim& sim) {
+  Console& out = sim.console;
   const DepartureState& dep = sim.dep;
   for (int r = 10; r <= 22; ++r) {
-    runAt(sim, r, 0, sim.proto.revOn);
-    run(sim, blankRun(80));
+    writeTextAt(out, r, 0, revOn);
+    writeText(out, blankRun(80));
   }
-  lineAt(sim, 10, 29, "***  TAKEOFF FAILED  ***");
-  newLine(sim);
-  newLine(sim);
+  writeLineAt(out, 10, 29, "***  TAKEOFF FAILED  ***");
+  writeLineEnd(out);
+  writeLineEnd(out);
   if (dep.takeoffFailure == 1) {
-    line(sim, " YOU PULLED BACK ON THE STICK AT TOO SLOW A SPEED, OR YOU");
-    line(sim, "PULLED BACK THE STICK TOO FAR WHEN AT PROPER SPEED.");
-    line(sim, "AS A RESULT, THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY");
-    line(sim, " AND THE AIRCRAFT SPUN OUT OF CONTROL.");
-  } else if (dep.takeoffFailure == 2 && dep.rollDistFt <= 10500) {
-    line(sim, "YOU FAILED TO STAY WITHIN THE RUNWAY BOUNDARIES.");
-    line(sim, "AS A RESULT, YOU VEERED OFF THE RUNWAY AND COLLIDED WITH");
-    line(sim, " THE RUNWAY LIGHTS.");
+    writeLine(out, " YOU PULLED BACK ON THE STICK AT TOO SLOW A SPEED, OR YOU");
+    writeLine(out, "PULLED BACK THE STICK TOO FAR WHEN AT PROPER SPEED.");
+    writeLine(out, "AS A RESULT, THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY");
+    writeLine(out, " AND THE AIRCRAFT SPUN OUT OF CONTROL.");
+  } else if (dep.takeoffFailure == 2 && dep.rollDistFt <= runwayLengthFt) {
+    writeLine(out, "YOU FAILED TO STAY WITHIN THE RUNWAY BOUNDARIES.");
+    writeLine(out, "AS A RESULT, YOU VEERED OFF THE RUNWAY AND COLLIDED WITH");
+    writeLine(out, " THE RUNWAY LIGHTS.");
   } else if (dep.takeoffFailure == 2) {
-    line(sim, "YOU RAN OUT OF RUNWAY. AS A RESULT YOU ROLLED INTO THE ");
-    run(sim, "MARSHLANDS LOCATED");
-    printNumber(sim, std::floor(dep.rollDistFt) - 10500);
-    line(sim, "FEET PAST THE END OF THE RUNWAY.");
+    writeLine(out, "YOU RAN OUT OF RUNWAY. AS A RESULT YOU ROLLED INTO THE ");
+    writeText(out, "MARSHLANDS LOCATED");
+    printNumber(out, std::floor(dep.rollDistFt) - runwayLengthFt);
+    writeLine(out, "FEET PAST THE END OF THE RUNWAY.");
     if (dep.flapsLowered != 1) {
-      newLine(sim);
-      newLine(sim);
-      line(sim, "YOU FORGOT TO LOWER THE FLAPS.");
-      line(sim, "AS A RESULT, THE AIRCRAFT COULD NOT DEVELOP SUFFICIENT LIFT.");
+      writeLineEnd(out);
+      writeLineEnd(out);
+      writeLine(out, "YOU FORGOT TO LOWER THE FLAPS.");
+      writeLine(out, "AS A RESULT, THE AIRCRAFT COULD NOT DEVELOP SUFFICIENT LIFT.");
     }
   }
-  runAt(sim, 19, 34, sim.proto.revOff);
-  run(sim, "END OF PROGRAM");
+  writeTextAt(out, 19, 34, revOff);
+  writeText(out, "END OF PROGRAM");
   return Ending::takeoffFailure(static_cast<int>(dep.takeoffFailure));
 }
 
-DeparturePass checkTrimSequence(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+DepartureStep checkTrimSequence(FlightState& fs, DepartureState& dep) {
+  using Next = DepartureStep::Next;
+  DepartureStep step;
   if (dep.climbOut != 1) {
     dep.climbOut = 1;
-    drawLeverBlockLabels(sim);
+    step.leverBlockBack = true;
     dep.leverBlockHidden = 0;
   }
   bool trimmed = false;
-  if (fs.gearRow == 11) {
+  if (fs.gearRow == departureLeverUp) {
     fs.airspeed = fs.airspeed + 5;
-    if (fs.flapsRow == 11) {
+    if (fs.flapsRow == departureLeverUp) {
       fs.airspeed = fs.airspeed + 5;
-      if (fs.thrustLever == 4 && fs.altitude > 1800) return DeparturePass::handOver();
+      if (fs.thrustLever == thrustClimb && fs.altitude > 1800) {
+        step.next = Next::startFlight;
+        return step;
+      }
       trimmed = true;
     }
   }
-  if (!trimmed && fs.altitude >= 1200) return DeparturePass::end(printAbortReport(sim));
-  burnDepartureFuel(sim);
-  updateVertSpeed(sim);
-  updateAltitude(sim);
-  return DeparturePass::brief();
+  if (!trimmed && fs.altitude >= 1200) {
+    step.next = Next::trimAbort;
+    return step;
+  }
+  burnDepartureFuel(fs);
+  updateVertSpeed(fs);
+  updateAltitude(fs);
+  step.next = Next::shortPass;
+  return step;
 }
 
 }  // namespace flightsim

@@ -2,49 +2,45 @@
 
 #include <cmath>
 
-#include "console/Screen.h"
-#include "departure/DeparturePanel.h"
+#include "console/Clock.h"
 #include "departure/RunwayView.h"
 #include "departure/TakeoffEnd.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
-void burnDepartureFuel(Sim& sim) {
-  FlightState& fs = sim.fs;
+void burnDepartureFuel(FlightState& fs) {
   fs.fuelLbs = fs.fuelLbs - fs.dt * 40;
   if (fs.fuelLbs < 0) fs.fuelLbs = 0;  // never below empty
-  fs.fuelPct = fs.fuelLbs / 3120;
+  fs.fuelPct = fs.fuelLbs / fuelLbsPerPercent;
 }
 
-void updateVertSpeed(Sim& sim) {
-  FlightState& fs = sim.fs;
-  fs.vertSpeed = std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * 101.58f;
+void updateVertSpeed(FlightState& fs) {
+  fs.vertSpeed =
+      std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * departureClimbFpmPerKnot;
 }
 
-void updateAltitude(Sim& sim) {
-  FlightState& fs = sim.fs;
+void updateAltitude(FlightState& fs) {
   fs.altitude = fs.dt * fs.vertSpeed / 60 + fs.altitude;
   if (fs.altitude < 0) fs.altitude = 0;
 }
 
-void rollStep(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
+void rollStep(FlightState& fs, DepartureState& dep, RandomSource& random) {
   const float v = dep.rollAccel * fs.dt + dep.rollSpeed;
   const float m = (v + dep.rollSpeed) * 0.5f;
   dep.rollSpeed = v;
   const float s = m * fs.dt;
   if (dep.lastDriftSec + 18 <= fs.clockSec) {
     dep.lastDriftSec = fs.clockSec;
-    fs.heading = fs.heading + sim.random.randomNext() * dep.driftSign;
+    fs.heading = fs.heading + random.randomNext() * dep.driftSign;
   }
-  const float d = fs.heading * departureRadPerDeg - 1.308901f;
+  const float d = fs.heading * departureRadPerDeg - runwayHeadingRad;
   const float a = std::cos(std::fabs(d)) * s;
   float c = std::sin(std::fabs(d)) * s;
   if (d < 0) c = -c;
   dep.rollDistFt = dep.rollDistFt + a;
   dep.lateralFt = dep.lateralFt + c;
-  fs.airspeed = v * 0.5907442f;
+  fs.airspeed = v * departureKnotsPerFps;
   dep.markerCol = std::floor(dep.lateralFt * 7 / 20) + 40;
   if (dep.markerCol > 79) dep.markerCol = 79;
   if (dep.markerCol < 0) dep.markerCol = 0;
@@ -56,15 +52,14 @@ void rollStep(Sim& sim) {
   }
 }
 
-DeparturePass departureStep(Sim& sim) {
-  FlightState& fs = sim.fs;
-  DepartureState& dep = sim.dep;
-  fs.dt = fs.clockSec - fs.prevClockSec;
-  fs.prevClockSec = fs.clockSec;
-  if (dep.airborne == 1) return checkTrimSequence(sim);
+DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& tables,
+                            RandomSource& random) {
+  using Next = DepartureStep::Next;
+  measureDt(fs);
+  if (dep.airborne == 1) return checkTrimSequence(fs, dep);
   if (dep.brakesReleased != 1) {
-    burnDepartureFuel(sim);
-    return DeparturePass::brief();
+    burnDepartureFuel(fs);
+    return {Next::shortPass};
   }
   if (dep.rollStarted != 1) {
     dep.rollStarted = 1;
@@ -78,38 +73,36 @@ DeparturePass departureStep(Sim& sim) {
     dep.prevStripeLen = 71;
   }
   dep.rollAccel = (118 - 18 * fs.thrustLever) * 0.04028f;
-  rollStep(sim);
+  rollStep(fs, dep, random);
   if (fs.altitude <= 0) {
-    if (dep.rollDistFt > 10500 || std::fabs(dep.lateralFt) > 100) {
+    if (dep.rollDistFt > runwayLengthFt || std::fabs(dep.lateralFt) > runwayHalfWidthFt) {
       dep.takeoffFailure = 2;
-      return DeparturePass::end(reportTakeoffFailure(sim));
+      return {Next::takeoffFailure};
     }
     if (fs.pitch > 0) {
       if (fs.airspeed < 150 || fs.pitch > 10) {
         dep.takeoffFailure = 1;
-        return DeparturePass::end(reportTakeoffFailure(sim));
+        return {Next::takeoffFailure};
       }
       if (dep.flapsLowered != 0) {
         fs.altitude = 25;
-        burnDepartureFuel(sim);
-        updateVertSpeed(sim);
-        updateRunwayGeometry(sim);
-        return DeparturePass::full();
+        burnDepartureFuel(fs);
+        updateVertSpeed(fs);
+        updateRunwayGeometry(dep, tables);
+        return {Next::fullPass};
       }
     }
-    burnDepartureFuel(sim);
-    updateRunwayGeometry(sim);
-    return DeparturePass::full();
+    burnDepartureFuel(fs);
+    updateRunwayGeometry(dep, tables);
+    return {Next::fullPass};
   }
   // The pass after the lift-off pass: the runway view gives way to the sky.
   dep.airborne = 1;
-  burnDepartureFuel(sim);
-  updateVertSpeed(sim);
-  updateAltitude(sim);
-  for (int r = 10; r <= 22; ++r) runAt(sim, r, 0, blankRun(80));
+  burnDepartureFuel(fs);
+  updateVertSpeed(fs);
+  updateAltitude(fs);
   dep.horizonRow = 20;
-  drawHorizon(sim);
-  return DeparturePass::brief();
+  return {Next::shortPass, true};
 }
 
 }  // namespace flightsim

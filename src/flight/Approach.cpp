@@ -1,20 +1,15 @@
 #include "flight/Approach.h"
 
 #include <cmath>
-#include <string_view>
 
-#include "console/Screen.h"
-#include "flight/FlightPanel.h"
 #include "flight/Winds.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
 namespace {
 
-constexpr float feetPerSecPerKnot = 1.69f;
 constexpr float glidePathDeg = 2.82471f;
-constexpr float columnsPerFoot = 0.05988024f;
-constexpr float runwayPicRange = 12000;
 
 bool insideMarkerWindow(float along) {
   const bool outer = along > 34960 && along < 38000;
@@ -66,18 +61,11 @@ IlsAngles ilsAngles(float altitude, float along, float cross) {
   return a;
 }
 
-float aircraftMarkColumn(float rwyCross) {
-  float col = std::floor(rwyCross * columnsPerFoot) + 64;
-  if (col < 49) col = 49;
-  if (col > 79) col = 79;
-  return col;
-}
-
-void approachStep(Sim& sim) {
-  FlightState& fs = sim.fs;
+ApproachStep approachStep(FlightState& fs) {
+  const ApproachStep step{!(fs.rwyAlong <= thresholdAlongFt)};
   fs.markerLamp = 1;
 
-  float drift = fs.crossWind * fs.dt * feetPerSecPerKnot;
+  float drift = fs.crossWind * fs.dt * approachFpsPerKnot;
   if (fs.is(Flag::onGround)) {
     // On the runway the aircraft is held on its course and the wind no
     // longer moves it.
@@ -87,7 +75,7 @@ void approachStep(Sim& sim) {
   }
 
   const RelativeHeading rel = relativeHeading(fs.heading, fs.finalCourse);
-  const float stepFeet = fs.airspeed * fs.dt * feetPerSecPerKnot;
+  const float stepFeet = fs.airspeed * fs.dt * approachFpsPerKnot;
   const float alongStep = std::cos(rel.angle / degPerRad) * stepFeet;
   float crossStep = std::sin(rel.angle / degPerRad) * stepFeet;
   if (!rel.right) crossStep = -crossStep;
@@ -110,39 +98,20 @@ void approachStep(Sim& sim) {
 
   if (fs.markerLamp == 1 && !insideMarkerWindow(newAlong)) fs.markerLamp = 0;
 
-  // The cross-pointer's distance test sees the position of the previous pass.
-  drawCrossPointer(sim);
-
-  line(sim, fs.markerLamp != 0 ? sim.proto.revOn : sim.proto.revOff);
-  lineAt(sim, 18, 21, " ");
-  line(sim, sim.proto.revOff);
-
   fs.rwyAlong = newAlong;
   fs.rwyCross = newCross;
-
-  if (fs.runwayInSight != 1 && fs.rwyAlong <= runwayPicRange) {
-    fs.runwayInSight = 1;
-    for (int k = 0; k < 4; ++k) lineAt(sim, 13 + k, 49, sim.tables.runwayPic[k]);
-  }
-
-  if (fs.runwayInSight != 0) {
-    lineAt(sim, 17, toIndex(fs.planeCol), " ");
-    const float col = aircraftMarkColumn(fs.rwyCross);
-    lineAt(sim, 17, toIndex(col), std::string_view(&boxVertical, 1));
-    fs.planeCol = col;
-  }
+  return step;
 }
 
-void reverseThrust(Sim& sim) {
-  FlightState& fs = sim.fs;
+void reverseThrust(FlightState& fs) {
   if (fs.flag(Flag::reverseLatched) != 1) {
-    fs.reverseSpeedFps = fs.airspeed * 1.69344f;
+    fs.reverseSpeedFps = fs.airspeed * reverseFpsPerKnot;
     fs.flag(Flag::reverseLatched) = 1;
   }
   float v = fs.reverseSpeedFps - fs.dt * 3.23636f;
   if (v <= 0) v = 0;
   fs.reverseSpeedFps = v;
-  fs.airspeed = v * 0.590514f;
+  fs.airspeed = v * reverseKnotsPerFps;
 }
 
 }  // namespace flightsim

@@ -11,9 +11,8 @@ namespace {
 
 // The interval just flown uses the state recorded at the end of the
 // previous pass, not this pass's controls.
-void previousGroundVector(Sim& sim) {
-  const FlightState& fs = sim.fs;
-  groundVector(sim, fs.prevHeading, fs.prevAirspeed, fs.prevPitch, fs.prevAltitude);
+void previousGroundVector(FlightState& fs, const WindsAloft& winds) {
+  groundVector(fs, winds, fs.prevHeading, fs.prevAirspeed, fs.prevPitch, fs.prevAltitude);
 }
 
 void setPosition(FlightState& fs, Position p) {
@@ -23,9 +22,8 @@ void setPosition(FlightState& fs, Position p) {
   fs.longitude = p.lon;
 }
 
-void stepForward(Sim& sim) {
-  FlightState& fs = sim.fs;
-  previousGroundVector(sim);
+void stepForward(FlightState& fs, const WindsAloft& winds) {
+  previousGroundVector(fs, winds);
   const float distance = fs.groundSpeed * fs.dt / 3600.0f;
   const Position p = rhumbStep(fs.drLat, fs.drLong, fs.groundTrack, distance);
   setPosition(fs, p);
@@ -37,9 +35,8 @@ void stepForward(Sim& sim) {
 
 // Flies the whole steady leg again from its start in one step, so that a
 // long leg does not gather the rounding of many small steps.
-void reflyLeg(Sim& sim) {
-  FlightState& fs = sim.fs;
-  previousGroundVector(sim);
+void reflyLeg(FlightState& fs, const WindsAloft& winds) {
+  previousGroundVector(fs, winds);
   const float distance = (fs.clockSec - fs.legStartTime) * fs.groundSpeed / 3600.0f;
   const Position p = rhumbStep(fs.legStartLat, fs.legStartLong, fs.groundTrack, distance);
   fs.flag(Flag::steadyLeg) = 0;
@@ -58,21 +55,20 @@ void omegaReadout(FlightState& fs) {
 
 }  // namespace
 
-void deadReckon(Sim& sim) {
-  FlightState& fs = sim.fs;
+void deadReckon(FlightState& fs, const WindsAloft& winds) {
   const bool steady = fs.airspeed == fs.prevAirspeed && fs.pitch == fs.prevPitch &&
                       fs.heading == fs.prevHeading && fs.altitude == fs.prevAltitude;
   if (steady) {
     fs.flag(Flag::steadyLeg) = 1;
     if (fs.legStartTime + 60.0f <= fs.clockSec) {
-      reflyLeg(sim);
+      reflyLeg(fs, winds);
     } else {
-      stepForward(sim);
+      stepForward(fs, winds);
     }
   } else {
     fs.legStartTime = fs.clockSec;
     fs.flag(Flag::steadyLeg) = 0;
-    stepForward(sim);
+    stepForward(fs, winds);
   }
   omegaReadout(fs);
   fs.prevAirspeed = fs.airspeed;

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 
-void burnFuel(Sim& sim) {
-  FlightState& fs = sim.fs;
+void burnFuel(FlightState& fs) {
   fs.fuelLbs = fs.fuelLbs - (14.0f - fs.thrustLever) * fs.dt;
   if (fs.fuelLbs < 0.0f) fs.fuelLbs = 0.0f;
-  fs.fuelPct = fs.fuelLbs / 3120.0f;
+  fs.fuelPct = fs.fuelLbs / fuelLbsPerPercent;
 }
 
 namespace {
@@ -33,8 +33,7 @@ float turnRate(float rudderSize) {
 
 }  // namespace
 
-void turnByRudder(Sim& sim) {
-  FlightState& fs = sim.fs;
+void turnByRudder(FlightState& fs) {
   if (fs.is(Flag::approachMode) && !fs.is(Flag::missedApproach)) {
     // On final the rudder only nudges the heading a degree and recentres.
     if (fs.rudder == 0.0f) return;
@@ -52,32 +51,28 @@ void turnByRudder(Sim& sim) {
   wrapHeading(fs);
 }
 
-void rudderNeedle(Sim& sim) {
-  FlightState& fs = sim.fs;
+void rudderNeedle(FlightState& fs) {
   fs.rudderCol = fs.rudder + fs.rudder + 40.0f;
 }
 
-void thrustAirspeed(Sim& sim) {
-  FlightState& fs = sim.fs;
+void thrustAirspeed(FlightState& fs) {
   fs.airspeed = 800.0f - 100.0f * fs.thrustLever;
   fs.airspeed = fs.airspeed - 2.0f * fs.pitch;
-  if (fs.flapsRow != 10.0f) fs.airspeed = fs.airspeed / 3.0f + 20.0f;
+  if (fs.flapsRow != flightLeverUp) fs.airspeed = fs.airspeed / 3.0f + 20.0f;
 }
 
-void climbRate(Sim& sim) {
-  FlightState& fs = sim.fs;
+void climbRate(FlightState& fs) {
   if (fs.is(Flag::onGround)) {
     fs.vertSpeed = 0.0f;
     return;
   }
   // During the flare the touchdown checks own the vertical speed.
   if (fs.is(Flag::flareStarted)) return;
-  fs.vertSpeed = std::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * 101.6f;
+  fs.vertSpeed = std::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * climbFpmPerKnot;
   if (fs.pitch < 0.0f) fs.vertSpeed = -fs.vertSpeed;
 }
 
-void integrateAltitude(Sim& sim) {
-  FlightState& fs = sim.fs;
+void integrateAltitude(FlightState& fs) {
   if (fs.is(Flag::onGround)) return;
   fs.altitude = (fs.dt * fs.vertSpeed) / 60.0f + fs.altitude;
   if (fs.altitude < 0.0f) {

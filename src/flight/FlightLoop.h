@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 

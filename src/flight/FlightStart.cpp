@@ -5,6 +5,8 @@
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
+#include "protocol/Protocol.h"
+#include "state/Levers.h"
 
 namespace flightsim {
 namespace {
@@ -29,6 +31,7 @@ void drawWeather(Sim& sim) {
   }
 }
 
+// Everything else starts at 0 (or empty), as the reset left it.
 void setInitialFlightCondition(Sim& sim) {
   FlightState& fs = sim.fs;
   fs.fuelLbs = 195480;
@@ -38,12 +41,11 @@ void setInitialFlightCondition(Sim& sim) {
   fs.vertSpeed = 6704;
   fs.altitude = 1900;
   fs.vhfFreq = 77;
-  fs.thrustLever = 4;
-  fs.pitchRow = 1;
+  fs.thrustLever = thrustClimb;
   fs.pitch = 10;
-  fs.flapsRow = 10;
-  fs.gearRow = 10;
-  fs.rudder = 0;
+  fs.pitchRow = pitchRowFor(fs.pitch);
+  fs.flapsRow = flightLeverUp;
+  fs.gearRow = flightLeverUp;
   fs.prevAirspeed = 380;
   fs.prevPitch = 10;
   fs.prevHeading = 75;
@@ -59,14 +61,9 @@ void setInitialFlightCondition(Sim& sim) {
   fs.drLat = fs.latitude;
   fs.legStartLong = fs.longitude;
   fs.drLong = fs.longitude;
-  fs.vorFreq = 0;
   fs.vorFlag = "OUT ";
-  fs.vorRadial = 0;
   fs.dmeDist = 999.9f;
-  fs.locNeedlePrev = 0;
-  fs.gsNeedlePrev = 0;
   fs.rwyAlong = 36481;
-  fs.rwyCross = 0;
   fs.clockStep = 3;
   fs.clockSec = 28920;
   fs.prevClockSec = fs.clockSec;
@@ -76,25 +73,25 @@ void setInitialFlightCondition(Sim& sim) {
 }  // namespace
 
 void flightStartUp(Sim& sim) {
+  Console& out = sim.console;
   sim.resetState();
   sim.data.rewind();
-  initConsole(sim);
-  run(sim, sim.proto.clearScreen);
+  writeText(out, clearScreen);
   sim.fs.planeCol = 64;
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);
-  loadPanelLabels(sim, 29);
-  fillSpacePad(sim);
-  sim.fs.flags.fill(0);
+  loadPanelLabels(sim.tables, sim.data, 29);
+  fillSpacePad(sim.tables);
   setInitialFlightCondition(sim);
   drawFlightPanel(sim);
 }
 
 Ending startFlight(Sim& sim) {
+  Console& out = sim.console;
   flightStartUp(sim);
   // Spare climb-out keys ("S" above all) must not move the flight's levers.
-  sim.console.discardTypeAhead();
+  out.discardTypeAhead();
   return runFlightLoop(sim);
 }
 

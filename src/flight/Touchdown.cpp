@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "state/Levers.h"
+#include "state/Runway.h"
+
 namespace flightsim {
 
 namespace {
-
-constexpr float thresholdAlong = 750;
-constexpr float farEndAlong = -9750;
-constexpr float runwayLength = 10500;
-constexpr float halfWidth = 100;
 
 bool end(FlightState& fs, int code) {
   fs.outcome = static_cast<float>(code);
@@ -21,15 +19,15 @@ void holdFlare(FlightState& fs) {
     fs.flareAltitude = fs.altitude;
     fs.flag(Flag::flareStarted) = 1;
   }
-  if (fs.thrustLever == 6) {
+  if (fs.thrustLever == thrustIdle) {
     fs.pitch = 1;
-    fs.pitchRow = 1;
+    fs.pitchRow = pitchRowFor(fs.pitch);
     fs.vertSpeed = -300;
   } else if (fs.pitch < 2) {
     fs.vertSpeed = -1800;
   } else {
     fs.pitch = 2;
-    fs.pitchRow = 1;
+    fs.pitchRow = pitchRowFor(fs.pitch);
     fs.vertSpeed = -1800;
   }
 }
@@ -42,24 +40,24 @@ int gradeContact(const FlightState& fs) {
   if (fs.flag(Flag::flareStarted) == 0) return 8;
   if (fs.flareAltitude > 100) return 4;
   if (fs.flareAltitude > 80) return 5;
-  if (fs.gearRow == 10) return 6;
+  if (fs.gearRow == flightLeverUp) return 6;
   if (fs.touchdownAlong > 0) return 7;
-  if (fs.touchdownAlong < -runwayLength) return 7;
-  if (std::fabs(fs.touchdownCross) > halfWidth) return 7;
+  if (fs.touchdownAlong < -runwayLengthFt) return 7;
+  if (std::fabs(fs.touchdownCross) > runwayHalfWidthFt) return 7;
   return -1;
 }
 
-bool checkApproachEnd(Sim& sim) {
-  FlightState& fs = sim.fs;
+bool checkApproachEnd(FlightState& fs) {
   if (fs.altitude <= 0) {
     if (fs.is(Flag::onGround)) {
-      if (fs.rwyAlong < farEndAlong || std::fabs(fs.rwyCross) > halfWidth) return end(fs, 9);
+      if (fs.rwyAlong < farEndAlongFt || std::fabs(fs.rwyCross) > runwayHalfWidthFt)
+        return end(fs, 9);
       if (fs.airspeed <= 0) return end(fs, 0);
       return false;
     }
     fs.flag(Flag::onGround) = 1;
     fs.touchdownCross = fs.rwyCross;
-    fs.touchdownAlong = fs.rwyAlong - thresholdAlong;
+    fs.touchdownAlong = fs.rwyAlong - thresholdAlongFt;
     const int code = gradeContact(fs);
     return code >= 0 ? end(fs, code) : false;
   }

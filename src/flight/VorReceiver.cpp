@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "console/Screen.h"
 #include "flight/Rhumb.h"
 
 namespace flightsim {
@@ -71,20 +70,13 @@ void needle(FlightState& fs, float radial) {
   }
 }
 
-void drawLamp(Sim& sim) {
-  line(sim, sim.fs.markerLamp == 1.0f ? sim.proto.revOn : sim.proto.revOff);
-  lineAt(sim, 18, 21, " ");
-  line(sim, sim.proto.revOff);
-}
-
 }  // namespace
 
-void vorReceiver(Sim& sim) {
-  FlightState& fs = sim.fs;
-  const NavStation* station = findStation(sim.tables, fs.vorFreq);
+bool vorReceiver(FlightState& fs, const Tables& tables) {
+  const NavStation* station = findStation(tables, fs.vorFreq);
   if (station == nullptr) {
     notReceived(fs);
-    return;
+    return false;
   }
   fs.gateRadial = station->navCourseA;
   fs.finalCourse = station->navCourseB;
@@ -93,7 +85,7 @@ void vorReceiver(Sim& sim) {
   // Written so that a distance that is not a number is not received either.
   if (!(cd.distance <= 300.0f)) {
     notReceived(fs);
-    return;
+    return false;
   }
   float radial = cd.course;
   if (radial >= 360.0f) radial = radial - 360.0f;
@@ -105,18 +97,18 @@ void vorReceiver(Sim& sim) {
   needle(fs, radial);
   fs.dmeDist = cd.distance;
 
-  drawLamp(sim);
   if (fs.markerLamp == 0.0f) {
     fs.flag(Flag::gateHeld) = 0;
-    return;
+    return true;
   }
   if (fs.heading > fs.finalCourse + 1.0f || fs.heading < fs.finalCourse - 1.0f ||
       fs.rudder != 0.0f) {
-    return;
+    return true;
   }
   fs.flag(Flag::gateHeld) = 0;
   fs.flag(Flag::approachMode) = 1;
   notReceived(fs);
+  return true;
 }
 
 }  // namespace flightsim

@@ -84,10 +84,11 @@ Polar groundVector(const WindsAloft& winds, float heading, float airspeed, float
   return componentsToPolar(air.east + blow.east, air.north + blow.north);
 }
 
-void groundVector(Sim& sim, float heading, float airspeed, float pitch, float altitude) {
-  const Polar ground = groundVector(sim.tables.winds, heading, airspeed, pitch, altitude);
-  sim.fs.groundTrack = ground.angle;
-  sim.fs.groundSpeed = ground.magnitude;
+void groundVector(FlightState& fs, const WindsAloft& winds, float heading, float airspeed,
+                  float pitch, float altitude) {
+  const Polar ground = groundVector(winds, heading, airspeed, pitch, altitude);
+  fs.groundTrack = ground.angle;
+  fs.groundSpeed = ground.magnitude;
 }
 
 }  // namespace flightsim

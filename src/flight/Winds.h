@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/Sim.h"
+#include "state/FlightState.h"
 #include "state/Tables.h"
 
 namespace flightsim {
@@ -34,6 +34,7 @@ Polar componentsToPolar(float east, float north);
 Polar groundVector(const WindsAloft& winds, float heading, float airspeed, float pitch,
                    float altitude);
 // The same, stored in groundTrack and groundSpeed.
-void groundVector(Sim& sim, float heading, float airspeed, float pitch, float altitude);
+void groundVector(FlightState& fs, const WindsAloft& winds, float heading, float airspeed,
+                  float pitch, float altitude);
 
 }  // namespace flightsim

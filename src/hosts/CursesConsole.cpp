@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/Protocol.h"
 #include "hosts/ScreenText.h"
+#include "protocol/Protocol.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

@@ -2,10 +2,10 @@
 
 namespace flightsim {
 
-int finishRun(TerminalHost& host, const Ending& ending) {
-  host.close(ending.kind != Ending::Kind::interrupted);
+int finishRun(TerminalHost& host, bool afterReport, int status) {
+  host.close(afterReport);
   if (const int stop = host.interruption(); stop != 0) return stop;
-  return ending.exitStatus();
+  return status;
 }
 
 }  // namespace flightsim

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "hosts/TerminalHost.h"
-#include "state/Ending.h"
 
 namespace flightsim {
 
-// Gives the terminal back after the run and returns the exit status: that of
-// the ending, unless the host was stopped on the way out (a signal or a
-// broken output while the report was going out), so that status 0 always
+// Gives the terminal back after the run and returns the exit status: the
+// run's own status, unless the host was stopped on the way out (a signal or
+// a broken output while the report was going out), so that status 0 always
 // means the report was written out whole.
-int finishRun(TerminalHost& host, const Ending& ending);
+int finishRun(TerminalHost& host, bool afterReport, int status);
 
 }  // namespace flightsim

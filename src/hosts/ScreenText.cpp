@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 #include "terminal/CellText.h"
 
 namespace flightsim {

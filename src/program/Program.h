@@ -1,7 +1,7 @@
 #pragma once
 
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 

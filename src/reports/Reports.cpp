@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "console/Screen.h"
+#include "protocol/Protocol.h"
+#include "state/Levers.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 
@@ -33,7 +36,7 @@ struct PositionValues {
 PositionValues positionValues(const FlightState& fs) {
   PositionValues v;
   v.alongMarked = fs.touchdownAlong > 0;
-  v.crossMarked = std::fabs(fs.touchdownCross) > 100;
+  v.crossMarked = std::fabs(fs.touchdownCross) > runwayHalfWidthFt;
   v.alongText = fs.touchdownAlong >= 0 ? "FEET SHORT OF RUNWAY" : "FEET INSIDE OF RUNWAY";
   v.crossText = fs.touchdownCross >= 0 ? "FEET TO RIGHT OF RUNWAY CENTER-LINE"
                                        : "FEET TO LEFT OF RUNWAY CENTER-LINE";
@@ -43,154 +46,172 @@ PositionValues positionValues(const FlightState& fs) {
 }
 
 void clearLine(Sim& sim) {
-  line(sim, sim.proto.clearScreen);
+  Console& out = sim.console;
+  writeLine(out, clearScreen);
 }
 void clearRun(Sim& sim) {
-  run(sim, sim.proto.clearScreen);
+  Console& out = sim.console;
+  writeText(out, clearScreen);
 }
 
 // Text, a number with its blanks, text, as one line.
 void numberLine(Sim& sim, std::string_view before, float value, std::string_view after) {
-  run(sim, before);
-  printNumber(sim, value);
-  line(sim, after);
+  Console& out = sim.console;
+  writeText(out, before);
+  printNumber(out, value);
+  writeLine(out, after);
 }
 
 void positionLine(Sim& sim, bool marked, float feet, std::string_view text) {
-  if (marked) run(sim, sim.proto.revOn);
-  printNumber(sim, feet);
-  run(sim, text);
-  if (marked) run(sim, sim.proto.revOff);
-  newLine(sim);
+  Console& out = sim.console;
+  if (marked) writeText(out, revOn);
+  printNumber(out, feet);
+  writeText(out, text);
+  if (marked) writeText(out, revOff);
+  writeLineEnd(out);
 }
 
 void successfulFlight(Sim& sim) {
+  Console& out = sim.console;
   const FlightState& fs = sim.fs;
   clearRun(sim);
-  line(sim, "------------ YOU MADE IT !------------------------");
-  line(sim, "ALL PROCEDURES WERE PROPERLY EXECUTED.");
-  line(sim, "CONGRATULATIONS ON A SUCCESSFUL FLIGHT.");
+  writeLine(out, "------------ YOU MADE IT !------------------------");
+  writeLine(out, "ALL PROCEDURES WERE PROPERLY EXECUTED.");
+  writeLine(out, "CONGRATULATIONS ON A SUCCESSFUL FLIGHT.");
   printPositionBlock(sim, landingTitle);
-  newLine(sim);
-  line(sim, "YOUR AIRCRAFT CAME TO REST AT THE FOLLOWING POSITION :");
-  // Measured from the threshold, 750 feet before the glide-path origin; also
-  // right when the aircraft stopped before the origin.
-  numberLine(sim, blankRun(8), std::floor(750 - fs.rwyAlong), "FEET INSIDE THE RUNWAY");
+  writeLineEnd(out);
+  writeLine(out, "YOUR AIRCRAFT CAME TO REST AT THE FOLLOWING POSITION :");
+  // Measured from the threshold, before the glide-path origin; also right
+  // when the aircraft stopped before the origin.
+  numberLine(sim, blankRun(8), std::floor(thresholdAlongFt - fs.rwyAlong),
+             "FEET INSIDE THE RUNWAY");
   numberLine(sim, blankRun(8), std::floor(std::fabs(fs.rwyCross)),
              "FEET FROM THE RUNWAY CENTER-LINE");
 }
 
 void crashEnRoute(Sim& sim) {
+  Console& out = sim.console;
   // The upper panel (rows 0 to 8) stays as the record of the readings.
-  for (int row = 9; row <= 23; ++row) runAt(sim, row, 0, blankRun(79));
-  printField(sim, 4, 55, "##,###", sim.fs.altitude);
-  lineAt(sim, 15, 0, accidentHeader);
-  line(sim, "YOU FLEW INTO THE GROUND.");
-  line(sim, "THE INSTRUMENT READINGS AT TIME OF CRASH ARE AS SHOWN ABOVE.");
+  for (int row = 9; row <= 23; ++row) writeTextAt(out, row, 0, blankRun(79));
+  printField(out, 4, 55, "##,###", sim.fs.altitude);
+  writeLineAt(out, 15, 0, accidentHeader);
+  writeLine(out, "YOU FLEW INTO THE GROUND.");
+  writeLine(out, "THE INSTRUMENT READINGS AT TIME OF CRASH ARE AS SHOWN ABOVE.");
 }
 
 void stallOnFinal(Sim& sim) {
+  Console& out = sim.console;
   clearLine(sim);
-  line(sim, accidentHeader);
-  line(sim, "YOU ACCIDENTLY STALLED THE AIRCRAFT DURING FINAL APPROACH.");
+  writeLine(out, accidentHeader);
+  writeLine(out, "YOU ACCIDENTLY STALLED THE AIRCRAFT DURING FINAL APPROACH.");
   numberLine(sim, "THE STALL OCCURED AT AN ALTITUDE OF", sim.fs.flareAltitude, "FEET.");
-  line(sim, "THE AIRCRAFT STRUCK THE GROUND IN A NOSE-HIGH ATTITUDE.");
-  line(sim, "THE IMPACT RUPTURED THE TAIL SECTION OF THE FUSELAGE.");
+  writeLine(out, "THE AIRCRAFT STRUCK THE GROUND IN A NOSE-HIGH ATTITUDE.");
+  writeLine(out, "THE IMPACT RUPTURED THE TAIL SECTION OF THE FUSELAGE.");
   printPositionBlock(sim, crashTitle);
 }
 
 void groundOnFinal(Sim& sim) {
+  Console& out = sim.console;
   clearRun(sim);
-  line(sim, accidentHeader);
-  line(sim, "YOU FLEW INTO THE GROUND DURING FINAL APPROACH.");
-  line(sim, "AT THE TIME OF CRASH, THE AIRCRAFT PROFILE WAS AS FOLLOWS :");
+  writeLine(out, accidentHeader);
+  writeLine(out, "YOU FLEW INTO THE GROUND DURING FINAL APPROACH.");
+  writeLine(out, "AT THE TIME OF CRASH, THE AIRCRAFT PROFILE WAS AS FOLLOWS :");
   numberLine(sim, "    PITCH ANGLE=", sim.fs.pitch, "DEGREES");
   numberLine(sim, "    AIRSPEED=", sim.fs.airspeed, "");
   printPositionBlock(sim, crashTitle);
 }
 
 void flareAbove100(Sim& sim) {
+  Console& out = sim.console;
   clearLine(sim);
-  line(sim, accidentHeader);
-  line(sim, flaredTooHigh);
+  writeLine(out, accidentHeader);
+  writeLine(out, flaredTooHigh);
   numberLine(sim, resultingStall, sim.fs.flareAltitude, "FEET.");
-  line(sim, "THE IMPACT RUPTURED THE FUSELAGE");
+  writeLine(out, "THE IMPACT RUPTURED THE FUSELAGE");
   printPositionBlock(sim, crashTitle);
 }
 
 void flareAbove80(Sim& sim) {
-  const bool wheelsUp = sim.fs.gearRow == 10;
+  Console& out = sim.console;
+  const bool wheelsUp = sim.fs.gearRow == flightLeverUp;
   clearRun(sim);
-  line(sim, wheelsUp ? accidentHeader : "---- A MINOR CRASH HAS OCCURED ----");
-  line(sim, flaredTooHigh);
+  writeLine(out, wheelsUp ? accidentHeader : "---- A MINOR CRASH HAS OCCURED ----");
+  writeLine(out, flaredTooHigh);
   numberLine(sim, resultingStall, sim.fs.flareAltitude, "FEET.");
   if (wheelsUp) {
-    line(sim, forgotGear);
-    line(sim, "THE IMPACT RUPTURED THE FUSELAGE.");
+    writeLine(out, forgotGear);
+    writeLine(out, "THE IMPACT RUPTURED THE FUSELAGE.");
   } else {
-    line(sim, "THE IMPACT DAMAGED THE LANDING GEAR.");
-    line(sim, evacuated);
+    writeLine(out, "THE IMPACT DAMAGED THE LANDING GEAR.");
+    writeLine(out, evacuated);
   }
   printPositionBlock(sim, crashTitle);
 }
 
 void bellyLanding(Sim& sim) {
+  Console& out = sim.console;
   clearRun(sim);
-  line(sim, accidentHeader);
-  line(sim, forgotGear);
-  line(sim, "THE AIRCRAFT LANDED ON ITS BELLY, CAUSING MODERATE DAMAGE.");
-  line(sim, evacuated);
+  writeLine(out, accidentHeader);
+  writeLine(out, forgotGear);
+  writeLine(out, "THE AIRCRAFT LANDED ON ITS BELLY, CAUSING MODERATE DAMAGE.");
+  writeLine(out, evacuated);
   printPositionBlock(sim, crashTitle);
 }
 
 void outsideRunway(Sim& sim) {
+  Console& out = sim.console;
   clearRun(sim);
-  line(sim, improperHeader);
-  line(sim, "YOU FAILED TO TOUCH DOWN INSIDE THE RUNWAY.");
+  writeLine(out, improperHeader);
+  writeLine(out, "YOU FAILED TO TOUCH DOWN INSIDE THE RUNWAY.");
   printPositionBlock(sim, landingTitle);
 }
 
 void noFlare(Sim& sim) {
+  Console& out = sim.console;
   clearLine(sim);
-  line(sim, improperHeader);
-  line(sim, "YOU FAILED TO EXECUTE A FLAIR PRIOR TO TOUCHING DOWN.");
-  line(sim, "THIS IS A VIOLATION OF COMPANY PROCEDURE.");
-  line(sim, noDamage);
+  writeLine(out, improperHeader);
+  writeLine(out, "YOU FAILED TO EXECUTE A FLAIR PRIOR TO TOUCHING DOWN.");
+  writeLine(out, "THIS IS A VIOLATION OF COMPANY PROCEDURE.");
+  writeLine(out, noDamage);
   printPositionBlock(sim, landingTitle);
 }
 
 void rolledOff(Sim& sim) {
+  Console& out = sim.console;
   const FlightState& fs = sim.fs;
   clearRun(sim);
-  line(sim, improperHeader);
-  line(sim, "YOU ROLLED OFF THE RUNWAY AFTER TOUCHING DOWN.");
-  line(sim, noDamage);
+  writeLine(out, improperHeader);
+  writeLine(out, "YOU ROLLED OFF THE RUNWAY AFTER TOUCHING DOWN.");
+  writeLine(out, noDamage);
   printPositionBlock(sim, landingTitle);
-  newLine(sim);
+  writeLineEnd(out);
   // The position now, not the touchdown point.
-  if (fs.rwyAlong < -9750) line(sim, "YOU ROLLED PAST THE FAR END OF THE RUNWAY.");
-  if (std::fabs(fs.rwyCross) > 100) line(sim, "YOU ROLLED THROUGH RUNWAY SIDE BORDERS");
+  if (fs.rwyAlong < farEndAlongFt) writeLine(out, "YOU ROLLED PAST THE FAR END OF THE RUNWAY.");
+  if (std::fabs(fs.rwyCross) > runwayHalfWidthFt)
+    writeLine(out, "YOU ROLLED THROUGH RUNWAY SIDE BORDERS");
 }
 
 void missedApproach(Sim& sim) {
+  Console& out = sim.console;
   clearRun(sim);
-  line(sim, "----- YOUR MISSED APPROACH SIGNAL IS ACKNOWLEDGED ----");
-  line(sim, "YOU HAVE FOLLOWED PROPER PROCEDURES.");
+  writeLine(out, "----- YOUR MISSED APPROACH SIGNAL IS ACKNOWLEDGED ----");
+  writeLine(out, "YOU HAVE FOLLOWED PROPER PROCEDURES.");
 }
 
 }  // namespace
 
 void printPositionBlock(Sim& sim, std::string_view title) {
+  Console& out = sim.console;
   const PositionValues v = positionValues(sim.fs);
-  newLine(sim);
-  run(sim, blankRun(26));
-  line(sim, title);
-  newLine(sim);
+  writeLineEnd(out);
+  writeText(out, blankRun(26));
+  writeLine(out, title);
+  writeLineEnd(out);
   positionLine(sim, v.alongMarked, v.alongFeet, v.alongText);
-  newLine(sim);
+  writeLineEnd(out);
   positionLine(sim, v.crossMarked, v.crossFeet, v.crossText);
-  newLine(sim);
-  line(sim, sizeLine);
+  writeLineEnd(out);
+  writeLine(out, sizeLine);
 }
 
 Ending reportOutcome(Sim& sim) {

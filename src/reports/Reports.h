@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "sim/Sim.h"
 #include "state/Ending.h"
-#include "state/Sim.h"
 
 namespace flightsim {
 

@@ -5,6 +5,9 @@
 
 namespace flightsim {
 
+// fuelPct is fuelLbs in these: a full load of 312,000 pounds is 100.
+inline constexpr float fuelLbsPerPercent = 3120;
+
 // Indices of the ten flight flags; 8 and 9 exist but are never set.
 enum class Flag : int {
   steadyLeg = 0,

@@ -1,6 +1,6 @@
 #include "terminal/CellText.h"
 
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 

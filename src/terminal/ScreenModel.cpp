@@ -1,5 +1,7 @@
 #include "terminal/ScreenModel.h"
 
+#include "protocol/Protocol.h"
+
 namespace flightsim {
 
 void ScreenModel::clear() {
@@ -47,12 +49,12 @@ void ScreenModel::feed(std::string_view bytes) {
     if (parse_ != Parse::ground && b < 32) parse_ = Parse::ground;
     switch (parse_) {
       case Parse::ground:
-        if (b == 27) {
+        if (c == escapeByte) {
           parse_ = Parse::escape;
-        } else if (b == 13) {
+        } else if (c == carriageReturn) {
           col_ = 0;
           pendingWrap_ = false;
-        } else if (b == 10) {
+        } else if (c == flightsim::lineFeed) {
           pendingWrap_ = false;
           lineFeed();
         } else if (b >= 32 && b != 127) {
@@ -62,23 +64,23 @@ void ScreenModel::feed(std::string_view bytes) {
         break;
       case Parse::escape:
         parse_ = Parse::ground;
-        switch (b) {
-          case 'E':
+        switch (c) {
+          case clearScreenCode:
             clear();
             break;
-          case 'Y':
+          case cursorAddressCode:
             parse_ = Parse::addressRow;
             break;
-          case 'p':
+          case reverseOnCode:
             reverse_ = true;
             break;
-          case 'q':
+          case reverseOffCode:
             reverse_ = false;
             break;
-          case 'x':
+          case cursorModeOffCode:
             parse_ = Parse::modeOff;
             break;
-          case 'y':
+          case cursorModeOnCode:
             parse_ = Parse::modeOn;
             break;
           default:
@@ -86,12 +88,12 @@ void ScreenModel::feed(std::string_view bytes) {
         }
         break;
       case Parse::addressRow:
-        addressRow_ = b - 32;
+        addressRow_ = b - addressOffset;
         parse_ = Parse::addressColumn;
         break;
       case Parse::addressColumn: {
         parse_ = Parse::ground;
-        const int column = b - 32;
+        const int column = b - addressOffset;
         if (addressRow_ >= 0 && addressRow_ < rows && column >= 0 && column < columns) {
           row_ = addressRow_;
           col_ = column;
@@ -101,7 +103,7 @@ void ScreenModel::feed(std::string_view bytes) {
       }
       case Parse::modeOff:
       case Parse::modeOn:
-        if (b == '5') {
+        if (c == cursorModeDigit) {
           cursorVisible_ = parse_ == Parse::modeOn;
           dirty_.set(row_);
         }

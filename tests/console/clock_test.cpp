@@ -4,13 +4,11 @@
 
 #include "console/Screen.h"
 #include "support/FakeConsole.h"
-#include "support/ScriptedRandom.h"
 
 namespace flightsim {
 namespace {
 
 using testing::FakeConsole;
-using testing::ScriptedRandom;
 
 TEST(Clock, ReadoutOfATimeOfDay) {
   struct Case {
@@ -38,18 +36,17 @@ TEST(Clock, ReadoutOfATimeOfDay) {
 
 TEST(Clock, DepartureClockAddsTheRoundedStepAndLagsBehindWholeSeconds) {
   FakeConsole fake;
-  ScriptedRandom random;
-  Sim sim{fake, random};
-  initConsole(sim);
-  sim.fs.clockSec = 28740;
+  FlightState fs;
+  fs.clockSec = 28740;
+  fs.clockStep = 1.2f;
   const std::pair<int, const char*> shown[] = {
       {1, " 75901"}, {5, " 75905"}, {15, " 75917"}, {50, " 75959"}, {51, " 80001"}};
   std::size_t next = 0;
   for (int pass = 1; pass <= 51; ++pass) {
-    const float before = sim.fs.clockSec;
-    advanceClock(sim);
+    const float before = fs.clockSec;
+    advanceClock(fake, fs);
     // 1.2 is not representable next to 28740: each pass adds 614/512 s.
-    ASSERT_EQ(sim.fs.clockSec - before, 1.19921875f) << "pass " << pass;
+    ASSERT_EQ(fs.clockSec - before, 1.19921875f) << "pass " << pass;
     if (next < std::size(shown) && shown[next].first == pass) {
       EXPECT_EQ(fake.screen.text(0, 67, 6), shown[next].second) << "pass " << pass;
       ++next;
@@ -66,10 +63,9 @@ TEST(Clock, DepartureClockAddsTheRoundedStepAndLagsBehindWholeSeconds) {
 // seconds shown.
 TEST(Clock, DepartureStepGrowsOnceTheClockPasses65536Seconds) {
   FakeConsole fake;
-  ScriptedRandom random;
-  Sim sim{fake, random};
-  initConsole(sim);
-  sim.fs.clockSec = 65530;
+  FlightState fs;
+  fs.clockSec = 65530;
+  fs.clockStep = 1.2f;
   struct Pass {
     float added;
     const char* shown;
@@ -88,21 +84,20 @@ TEST(Clock, DepartureStepGrowsOnceTheClockPasses65536Seconds) {
       {1.203125f, "181220"},
   };
   for (const Pass& p : passes) {
-    const float before = sim.fs.clockSec;
-    advanceClock(sim);
-    EXPECT_EQ(sim.fs.clockSec - before, p.added) << "from " << before;
+    const float before = fs.clockSec;
+    advanceClock(fake, fs);
+    EXPECT_EQ(fs.clockSec - before, p.added) << "from " << before;
     EXPECT_EQ(fake.screen.text(0, 67, 6), p.shown) << "from " << before;
   }
 }
 
 TEST(Clock, FlightClockFirstPass) {
   FakeConsole fake;
-  ScriptedRandom random;
-  Sim sim{fake, random};
-  sim.fs.clockSec = 28920;
-  sim.fs.clockStep = 3;
-  advanceClock(sim);
-  EXPECT_EQ(sim.fs.clockSec, 28923.0f);
+  FlightState fs;
+  fs.clockSec = 28920;
+  fs.clockStep = 3;
+  advanceClock(fake, fs);
+  EXPECT_EQ(fs.clockSec, 28923.0f);
   EXPECT_EQ(fake.screen.text(0, 67, 6), " 80203");
 }
 

@@ -140,7 +140,7 @@ TEST(DepartureKeys, EachKeyInEachStage) {
     prepare(sim, c.stage);
     Controls expected = read(sim);
     if (c.effect) c.effect(expected);
-    decodeDepartureKey(sim, c.key);
+    decodeDepartureKey(sim.fs, sim.dep, c.key);
     EXPECT_EQ(read(sim), expected) << c.what;
     EXPECT_EQ(fake.bytes, "") << c.what;
   }
@@ -151,17 +151,17 @@ TEST(DepartureKeys, PitchClimbsInTensUpTo60AndTheKeyAfterItStartsAfresh) {
   ScriptedRandom random;
   Sim sim{fake, random};
   prepare(sim, Stage::rolling);
-  for (int i = 0; i < 8; ++i) decodeDepartureKey(sim, i % 2 ? "2" : "8");
+  for (int i = 0; i < 8; ++i) decodeDepartureKey(sim.fs, sim.dep, i % 2 ? "2" : "8");
   EXPECT_EQ(sim.fs.pitch, 60);
   EXPECT_EQ(sim.fs.pitchRow, 1);
   // A key outside the table after a command key: nothing, not a repeat.
   const Controls before = read(sim);
-  decodeDepartureKey(sim, "x");
-  decodeDepartureKey(sim, "");
+  decodeDepartureKey(sim.fs, sim.dep, "x");
+  decodeDepartureKey(sim.fs, sim.dep, "");
   EXPECT_EQ(read(sim), before);
   // The flaps go down once and for good on the runway.
-  decodeDepartureKey(sim, "L");
-  decodeDepartureKey(sim, "L");
+  decodeDepartureKey(sim.fs, sim.dep, "L");
+  decodeDepartureKey(sim.fs, sim.dep, "L");
   EXPECT_EQ(sim.dep.flapsLowered, 1);
   EXPECT_EQ(sim.fs.flapsRow, 13);
 }
@@ -171,7 +171,6 @@ TEST(DepartureKeys, ThePassReadsOneKeyAfterTheRefreshAndActsOnIt) {
   ScriptedRandom random;
   Sim sim{fake, random};
   prepare(sim, Stage::brakesSet);
-  sim.proto.cursorOff = {27, 'x', '5'};
   fake.keys = {"b", "f"};
   runDeparturePass(sim, false);
   EXPECT_EQ(sim.dep.brakesReleased, 1);

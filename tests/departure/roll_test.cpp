@@ -39,7 +39,7 @@ struct Roll : ::testing::Test {
   DeparturePass frozenStep() {
     sim.fs.prevClockSec = sim.fs.clockSec;
     sim.dep.lastDriftSec = sim.fs.clockSec;
-    return departureStep(sim);
+    return showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
   }
 };
 
@@ -222,6 +222,36 @@ TEST_F(Roll, LiftOffThenTransitionPassClearsTheViewAndSweepsTheHorizon) {
   EXPECT_EQ(fake.screen.text(10, 59, 21), "FLAPS   WHEELS  BRAKE");
 }
 
+// The steps compute; each names the pictures it changed for the pass to
+// show: the sweep on the transition pass, the lever labels on the first
+// climb-out pass, nothing on the others.
+TEST_F(Roll, EachStepNamesThePicturesItChanged) {
+  using Step = DepartureStep::Next;
+  rolling();
+  sim.dep.flapsLowered = 1;
+  sim.dep.rollSpeed = 150 / 0.5907442f;
+  sim.dep.rollDistFt = 6000;
+  sim.fs.pitch = 10;
+  struct Expected {
+    const char* pass;
+    Step next;
+    bool sweep, labels;
+  };
+  const Expected expected[] = {
+      {"lift-off", Step::fullPass, false, false},
+      {"transition", Step::shortPass, true, false},
+      {"first climb-out", Step::shortPass, false, true},
+      {"climb-out", Step::shortPass, false, false},
+  };
+  for (const Expected& e : expected) {
+    sim.fs.clockSec = sim.fs.clockSec + sim.fs.clockStep;
+    const DepartureStep step = departureStep(sim.fs, sim.dep, sim.tables, sim.random);
+    EXPECT_EQ(step.next, e.next) << e.pass;
+    EXPECT_EQ(step.liftOffSweep, e.sweep) << e.pass;
+    EXPECT_EQ(step.leverBlockBack, e.labels) << e.pass;
+  }
+}
+
 TEST_F(Roll, MarkerColumnFollowsTheLateralOffset) {
   struct Case {
     float lateral;
@@ -232,7 +262,7 @@ TEST_F(Roll, MarkerColumnFollowsTheLateralOffset) {
   for (const Case& c : cases) {
     sim.dep.lateralFt = c.lateral;
     sim.fs.dt = 0;
-    rollStep(sim);
+    rollStep(sim.fs, sim.dep, sim.random);
     EXPECT_EQ(sim.dep.markerCol, c.col) << c.lateral;
   }
 }
@@ -248,7 +278,7 @@ TEST_F(Roll, SegmentsAdvanceAt2500FeetAndNeverGoBack) {
   for (const Case& c : cases) {
     sim.dep.rollDistFt = c.along;
     sim.fs.dt = 0;
-    rollStep(sim);
+    rollStep(sim.fs, sim.dep, sim.random);
     EXPECT_EQ(sim.dep.runwaySegment, c.segment) << c.along;
     EXPECT_EQ(sim.dep.segmentPosFt, c.pos) << c.along;
   }
@@ -268,10 +298,10 @@ TEST_F(Roll, RollingBackwardsKeepsTheStripeWithinTheTable) {
   EXPECT_EQ(sim.dep.stripeText, "______");
   // Far behind the start point too.
   sim.dep.segmentPosFt = -1e9f;
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeRow, 10);
   sim.dep.segmentPosFt = std::nanf("");
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeRow, 10);
 }
 

@@ -37,7 +37,7 @@ struct RunwayView : ::testing::Test {
   void show(float segment, float pos) {
     sim.dep.runwaySegment = segment;
     sim.dep.segmentPosFt = pos;
-    updateRunwayGeometry(sim);
+    updateRunwayGeometry(sim.dep, sim.tables);
     drawRunwayView(sim);
   }
 };
@@ -67,7 +67,7 @@ TEST_F(RunwayView, StripeGeometry) {
   for (const Case& c : cases) {
     sim.dep.runwaySegment = 2;
     sim.dep.segmentPosFt = c.pos;
-    updateRunwayGeometry(sim);
+    updateRunwayGeometry(sim.dep, sim.tables);
     EXPECT_EQ(sim.dep.stripeRow, c.row) << c.pos;
     EXPECT_EQ(sim.dep.stripeCol, c.col) << c.pos;
     EXPECT_EQ(sim.dep.stripeText, c.text) << c.pos;
@@ -76,12 +76,12 @@ TEST_F(RunwayView, StripeGeometry) {
   // The end line spans the row from edge to edge; beyond segment 4 the text stays.
   sim.dep.runwaySegment = 4;
   sim.dep.segmentPosFt = 1250;
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeCol, 17);
   EXPECT_EQ(sim.dep.stripeText, std::string(47, '_'));
   sim.dep.runwaySegment = 5;
   sim.dep.segmentPosFt = 0;
-  updateRunwayGeometry(sim);
+  updateRunwayGeometry(sim.dep, sim.tables);
   EXPECT_EQ(sim.dep.stripeCol, 29);
   EXPECT_EQ(sim.dep.stripeText, std::string(47, '_'));
 }

@@ -136,7 +136,8 @@ TEST_F(TakeoffEnd, ClimbOutRewardsAndHandOver) {
   for (const Case& c : cases) {
     SetUp();
     climbing(c.altitude, c.gear, c.flaps, c.thrust);
-    const DeparturePass p = departureStep(sim);
+    const DeparturePass p =
+        showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
     EXPECT_EQ(p.next, c.next) << c.what;
     EXPECT_EQ(sim.fs.airspeed, 160 + c.airspeedGain) << c.what;
     if (c.next == Next::ended) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Protocol.h"
+#include "protocol/Protocol.h"
 #include "program/Program.h"
 #include "support/FakeConsole.h"
 

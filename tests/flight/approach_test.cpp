@@ -6,7 +6,9 @@
 #include <string>
 
 #include "console/Screen.h"
+#include "flight/ApproachView.h"
 #include "flight/NavDatabase.h"
+#include "sim/Sim.h"
 #include "support/FakeConsole.h"
 
 namespace flightsim {
@@ -23,7 +25,6 @@ struct Approach : ::testing::Test {
   FlightState& fs = sim.fs;
 
   Approach() {
-    initConsole(sim);
     fillRunwayPic(sim.tables);
     fs.flag(Flag::approachMode) = 1;
     fs.finalCourse = 28;
@@ -34,6 +35,13 @@ struct Approach : ::testing::Test {
     fs.rwyAlong = 36481;
     fs.rwyCross = 0;
     fs.planeCol = 64;
+  }
+
+  // One approach pass as the flight loop runs it: the step, then its drawing.
+  ApproachStep pass() {
+    const ApproachStep step = approachStep(fs);
+    drawApproach(sim, step);
+    return step;
   }
 
   unsigned char at(int row, int col) const { return con.screen.cell(row, col).ch; }
@@ -71,7 +79,7 @@ TEST_F(Approach, MarkerLampFollowsWindowsAndLocalizer) {
     fs.airspeed = c.airspeed;
     fs.rwyCross = c.cross;
     fs.markerLamp = 0;
-    approachStep(sim);
+    pass();
     EXPECT_EQ(fs.markerLamp, c.lit ? 1 : 0);
     EXPECT_EQ(lampLit(), c.lit);
     EXPECT_EQ(at(18, 21), ' ');
@@ -81,7 +89,7 @@ TEST_F(Approach, MarkerLampFollowsWindowsAndLocalizer) {
 
 TEST_F(Approach, ThreeHundredKnotsLandsExactlyOnTheWindowEdge) {
   fs.airspeed = 300;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.rwyAlong, 34960.0f);
 }
 
@@ -115,7 +123,7 @@ TEST_F(Approach, HeadingRelativeToFinalCourseMovesTheFrame) {
     fs.airspeed = 200;
     fs.rwyAlong = 30000;
     fs.rwyCross = 0;
-    approachStep(sim);
+    pass();
     EXPECT_NEAR(fs.rwyAlong - 30000, c.alongDelta, 0.05);
     EXPECT_NEAR(fs.rwyCross, c.crossDelta, 0.05);
   }
@@ -130,7 +138,7 @@ TEST_F(Approach, OnTheGroundHoldsCourseAndStopsTheDrift) {
   fs.rwyAlong = 0;
   fs.rwyCross = 30;
   fs.altitude = 0;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.heading, 28);
   EXPECT_EQ(fs.rudder, 0);
   EXPECT_EQ(fs.rwyCross, 30);
@@ -154,7 +162,7 @@ TEST_F(Approach, GlideSlopeNeedleRows) {
     SCOPED_TRACE(c.name);
     fs.rwyAlong = 20000;
     fs.altitude = altitudeFor(20000, c.offsetDeg);
-    approachStep(sim);
+    pass();
     EXPECT_EQ(fs.gsNeedle, c.needle);
     const int row = 18 + static_cast<int>(c.needle);
     EXPECT_EQ(at(row, 1), crossGlyph);
@@ -165,7 +173,7 @@ TEST_F(Approach, GlideSlopeNeedleRows) {
 TEST_F(Approach, BeyondTheOriginTheGlideSlopeIsFarBelow) {
   fs.rwyAlong = -100;
   fs.altitude = 10;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.gsNeedle, -3);
 }
 
@@ -188,7 +196,7 @@ TEST_F(Approach, LocalizerNeedleSideAndClamp) {
     SCOPED_TRACE(c.name);
     fs.rwyAlong = 10000;
     fs.rwyCross = c.cross;
-    approachStep(sim);
+    pass();
     EXPECT_EQ(fs.locNeedle, c.needle);
     EXPECT_EQ(at(15, 8 + static_cast<int>(c.needle)), crossGlyph);
   }
@@ -197,7 +205,7 @@ TEST_F(Approach, LocalizerNeedleSideAndClamp) {
 TEST_F(Approach, ZeroCrossCountsAsRight) {
   fs.rwyAlong = 10000;
   fs.rwyCross = 0;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.locNeedle, 0);
   EXPECT_TRUE(std::signbit(fs.locNeedle));
   EXPECT_EQ(at(15, 8), crossGlyph);
@@ -222,7 +230,7 @@ TEST_F(Approach, RightOverTheOriginTheAnglesStayFinite) {
     fs.rwyAlong = 0;
     fs.altitude = c.altitude;
     fs.rwyCross = c.cross;
-    approachStep(sim);
+    pass();
     EXPECT_EQ(fs.rwyAlong, 0);
     EXPECT_EQ(fs.gsNeedle, c.gsNeedle);
     EXPECT_EQ(fs.locNeedle, c.locNeedle);
@@ -233,17 +241,26 @@ TEST_F(Approach, RightOverTheOriginTheAnglesStayFinite) {
   }
 }
 
+TEST_F(Approach, NeedlesMoveUntilAPassBeginsOverTheThreshold) {
+  const std::pair<float, bool> cases[] = {
+      {36481, true}, {750.5f, true}, {750, false}, {-100, false}};
+  for (const auto& [along, moves] : cases) {
+    fs.rwyAlong = along;
+    EXPECT_EQ(approachStep(fs).needlesMove, moves) << along;
+  }
+}
+
 TEST_F(Approach, CrossPointerSeesThePreviousDistance) {
   fs.rwyAlong = 751;
   fs.airspeed = 100;  // 507 ft this pass
   fs.altitude = 500;
-  approachStep(sim);
+  EXPECT_TRUE(pass().needlesMove);
   EXPECT_LT(fs.rwyAlong, 750);
   EXPECT_EQ(fs.gsNeedlePrev, 3);  // drawn from the position of the last pass
   EXPECT_EQ(at(21, 1), crossGlyph);
 
   fs.altitude = 0;
-  approachStep(sim);
+  EXPECT_FALSE(pass().needlesMove);
   EXPECT_EQ(fs.gsNeedle, -3);
   EXPECT_EQ(fs.gsNeedlePrev, 3);  // no longer redrawn
   EXPECT_EQ(at(21, 1), crossGlyph);
@@ -252,13 +269,13 @@ TEST_F(Approach, CrossPointerSeesThePreviousDistance) {
 
 TEST_F(Approach, RunwayPictureAppearsOnceInside12000Feet) {
   fs.rwyAlong = 12001;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.runwayInSight, 0);
   EXPECT_EQ(con.screen.text(13), "");
   EXPECT_EQ(at(17, 64), ' ');
 
   fs.rwyAlong = 12000;
-  approachStep(sim);
+  pass();
   EXPECT_EQ(fs.runwayInSight, 1);
   EXPECT_EQ(con.screen.text(13, 49, 31), std::string(31, '_'));
   EXPECT_EQ(con.screen.text(14, 49, 31), std::string(13, ' ') + ".   ." + std::string(13, ' '));
@@ -269,8 +286,8 @@ TEST_F(Approach, RunwayPictureAppearsOnceInside12000Feet) {
   EXPECT_FALSE(con.screen.reverseAt(13, 60));
 
   // Drawn once only: a cell written over it stays.
-  lineAt(sim, 13, 50, "X");
-  approachStep(sim);
+  writeLineAt(con, 13, 50, "X");
+  pass();
   EXPECT_EQ(at(13, 50), 'X');
 }
 
@@ -287,8 +304,8 @@ TEST_F(Approach, AircraftMarkColumns) {
     fs.rwyAlong = 5000;
     fs.rwyCross = c.cross;
     fs.planeCol = 70;
-    lineAt(sim, 17, 49, std::string(31, 'x'));
-    approachStep(sim);
+    writeLineAt(con, 17, 49, std::string(31, 'x'));
+    pass();
     EXPECT_EQ(fs.planeCol, c.col);
     EXPECT_EQ(aircraftMarkColumn(c.cross), c.col);
     EXPECT_EQ(at(17, c.col), verticalGlyph);
@@ -300,25 +317,25 @@ TEST_F(Approach, AircraftMarkColumns) {
 
 TEST_F(Approach, ReverseThrustFrom140KnotsStopsOnThe25thPass) {
   fs.airspeed = 140;
-  reverseThrust(sim);
+  reverseThrust(fs);
   EXPECT_NEAR(fs.reverseSpeedFps, 237.0816f - 9.70908f, 1e-3);
   EXPECT_EQ(fs.flag(Flag::reverseLatched), 1);
-  for (int pass = 2; pass <= 24; ++pass) reverseThrust(sim);
+  for (int pass = 2; pass <= 24; ++pass) reverseThrust(fs);
   EXPECT_GT(fs.airspeed, 0);
   EXPECT_LT(fs.airspeed, 5.73f);
-  reverseThrust(sim);
+  reverseThrust(fs);
   EXPECT_EQ(fs.airspeed, 0);
   EXPECT_EQ(fs.reverseSpeedFps, 0);
-  reverseThrust(sim);
+  reverseThrust(fs);
   EXPECT_EQ(fs.airspeed, 0);
 }
 
 TEST_F(Approach, ReverseLatchKeepsTheFirstSpeedAlsoFromTheAir) {
   fs.airspeed = 140;  // first use in flight
-  reverseThrust(sim);
+  reverseThrust(fs);
   const float stored = fs.reverseSpeedFps;
   fs.airspeed = 300;  // the thrust law ran meanwhile
-  reverseThrust(sim);
+  reverseThrust(fs);
   EXPECT_FLOAT_EQ(fs.reverseSpeedFps, stored - 3 * 3.23636f);
   EXPECT_FLOAT_EQ(fs.airspeed, fs.reverseSpeedFps * 0.590514f);
 }

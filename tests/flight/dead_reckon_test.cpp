@@ -5,16 +5,13 @@
 #include "flight/DeadReckon.h"
 #include "flight/Rhumb.h"
 #include "flight/Winds.h"
-#include "support/FakeConsole.h"
 
 namespace flightsim {
 namespace {
 
 struct DeadReckonTest : ::testing::Test {
-  testing::FakeConsole con;
-  SeededRandom rnd{1};
-  Sim sim{con, rnd};
-  FlightState& fs = sim.fs;
+  FlightState fs;
+  WindsAloft winds;
 
   // The flight's starting condition, in calm air.
   void SetUp() override {
@@ -34,11 +31,11 @@ struct DeadReckonTest : ::testing::Test {
   void pass() {
     fs.clockSec = fs.clockSec + 3;
     fs.dt = 3;
-    deadReckon(sim);
+    deadReckon(fs, winds);
   }
 
   Position flown(Position from, float heading, float airspeed, float seconds) {
-    const Polar g = groundVector(sim.tables.winds, heading, airspeed, 10, 1900);
+    const Polar g = groundVector(winds, heading, airspeed, 10, 1900);
     return rhumbStep(from.lat, from.lon, g.angle, seconds * g.magnitude / 3600.0f);
   }
 };

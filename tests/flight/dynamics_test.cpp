@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeConsole.h"
-
 namespace flightsim {
 namespace {
 
 struct DynamicsTest : ::testing::Test {
-  testing::FakeConsole con;
-  SeededRandom rnd{1};
-  Sim sim{con, rnd};
-  FlightState& fs = sim.fs;
+  FlightState fs;
 };
 
 TEST_F(DynamicsTest, FuelBurnsByLeverAndStopsAtZero) {
@@ -24,7 +19,7 @@ TEST_F(DynamicsTest, FuelBurnsByLeverAndStopsAtZero) {
     fs.thrustLever = c.lever;
     fs.fuelLbs = c.fuel;
     fs.dt = 3;
-    burnFuel(sim);
+    burnFuel(fs);
     EXPECT_EQ(fs.fuelLbs, c.fuelAfter) << c.lever << " " << c.fuel;
     EXPECT_EQ(fs.fuelPct, c.fuelAfter / 3120.0f) << c.lever << " " << c.fuel;
   }
@@ -43,7 +38,7 @@ TEST_F(DynamicsTest, AirspeedFollowsLeverPitchAndFlaps) {
     fs.thrustLever = c.lever;
     fs.pitch = c.pitch;
     fs.flapsRow = c.flapsRow;
-    thrustAirspeed(sim);
+    thrustAirspeed(fs);
     EXPECT_NEAR(fs.airspeed, c.airspeed, 0.001f) << c.lever << " " << c.pitch << " " << c.flapsRow;
   }
 }
@@ -65,7 +60,7 @@ TEST_F(DynamicsTest, ClimbLaw) {
     fs.flag(Flag::onGround) = c.onGround;
     fs.flag(Flag::flareStarted) = c.flare;
     fs.vertSpeed = -123;
-    climbRate(sim);
+    climbRate(fs);
     EXPECT_NEAR(fs.vertSpeed, c.vertSpeed, 0.1f) << c.what;
   }
 }
@@ -84,7 +79,7 @@ TEST_F(DynamicsTest, AltitudeIntegratesAndClamps) {
     fs.vertSpeed = c.vertSpeed;
     fs.flag(Flag::onGround) = c.onGround;
     fs.dt = 3;
-    integrateAltitude(sim);
+    integrateAltitude(fs);
     EXPECT_EQ(fs.altitude, c.after) << c.altitude << " " << c.vertSpeed;
   }
 }
@@ -114,8 +109,8 @@ TEST_F(DynamicsTest, TurnStepsWrapsAndFinalCorrections) {
     fs.heading = c.heading;
     fs.rudder = c.rudder;
     fs.turnStep = 99;
-    turnByRudder(sim);
-    rudderNeedle(sim);
+    turnByRudder(fs);
+    rudderNeedle(fs);
     EXPECT_EQ(fs.heading, c.heading2) << c.what;
     EXPECT_EQ(fs.turnStep, c.turnStep) << c.what;
     EXPECT_EQ(fs.rudder, c.rudder2) << c.what;

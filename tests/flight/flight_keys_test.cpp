@@ -176,7 +176,7 @@ TEST_F(NumberEntryTest, PromptsAtRow14Column55WithTheCursorShown) {
 
 TEST_F(NumberEntryTest, RunwayLightsComeBackAfterThePrompt) {
   sim.fs.runwayInSight = 1;
-  for (int k = 0; k < 4; ++k) lineAt(sim, 13 + k, 49, sim.tables.runwayPic[k]);
+  for (int k = 0; k < 4; ++k) writeLineAt(sim.console, 13 + k, 49, sim.tables.runwayPic[k]);
   enter("V", {"115.9\r"});
   EXPECT_EQ(con.screen.text(14, 49, 31), sim.tables.runwayPic[1]);
   EXPECT_EQ(con.screen.cell(14, 62).ch, '.');

@@ -3,6 +3,7 @@
 #include "console/Screen.h"
 #include "flight/FlightPanel.h"
 #include "flight/FlightStart.h"
+#include "protocol/Protocol.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 
@@ -139,13 +140,33 @@ TEST_F(FlightPanelTest, CrossPointerNeedlesMoveAndEraseTheirPredecessors) {
   EXPECT_EQ(screen.text(18, 1, 7), cross + std::string(6, ' '));
   EXPECT_EQ(sim.fs.locNeedlePrev, -7);
   EXPECT_EQ(sim.fs.gsNeedlePrev, 3);
+}
 
-  // Within 750 feet of the origin the needles stay as they are.
-  sim.fs.rwyAlong = 750;
-  sim.fs.locNeedle = 7;
-  drawCrossPointer(sim);
-  EXPECT_EQ(column(15, 15, 21), std::string(6, ' ') + cross);
-  EXPECT_EQ(sim.fs.locNeedlePrev, -7);
+// The lamp under MARKER is one cell, reversed while markerLamp is 1, and
+// reverse video is off after it whatever came before.
+TEST(MarkerLamp, DrawsTheOneCellLitOrDark) {
+  const std::string crlf(lineEnd);
+  const std::string cell = cursorTo(18, 21) + " " + crlf + std::string(revOff) + crlf;
+  struct Case {
+    float lamp;
+    bool lit;
+    std::string bytes;
+  } cases[] = {
+      {1, true, std::string(revOn) + crlf + cell},
+      {0, false, std::string(revOff) + crlf + cell},
+  };
+  for (const Case& c : cases) {
+    testing::FakeConsole con;
+    con.write(revOn);
+    con.bytes.clear();
+    FlightState fs;
+    fs.markerLamp = c.lamp;
+    drawMarkerLamp(con, fs);
+    EXPECT_EQ(con.bytes, c.bytes) << c.lamp;
+    EXPECT_EQ(con.screen.reverseAt(18, 21), c.lit) << c.lamp;
+    EXPECT_EQ(con.screen.text(18, 21, 1), " ");
+    EXPECT_FALSE(con.screen.reverseMode()) << c.lamp;
+  }
 }
 
 }  // namespace

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "console/Screen.h"
-#include "support/FakeConsole.h"
-
 namespace flightsim {
 namespace {
 
 struct Touchdown : ::testing::Test {
-  testing::FakeConsole con;
-  SeededRandom rnd{1};
-  Sim sim{con, rnd};
-  FlightState& fs = sim.fs;
+  FlightState fs;
 
-  Touchdown() {
-    initConsole(sim);
-    fs.flag(Flag::approachMode) = 1;
-  }
+  Touchdown() { fs.flag(Flag::approachMode) = 1; }
 
   // A sound contact: flared at 50 ft, pitch 1, gear down, on the glide-path
   // origin and the centre line.
@@ -106,7 +97,7 @@ TEST_F(Touchdown, GradingOfTheFirstContact) {
     c.change(fs);
     const float along = fs.rwyAlong;
     const float cross = fs.rwyCross;
-    const bool ended = checkApproachEnd(sim);
+    const bool ended = checkApproachEnd(fs);
     EXPECT_EQ(ended, c.code != rolls);
     EXPECT_EQ(fs.outcome, c.code);
     EXPECT_EQ(fs.flag(Flag::onGround), 1);
@@ -148,7 +139,7 @@ TEST_F(Touchdown, RollOut) {
     fs.rwyAlong = c.along;
     fs.rwyCross = c.cross;
     fs.airspeed = c.airspeed;
-    EXPECT_EQ(checkApproachEnd(sim), c.code != rolls);
+    EXPECT_EQ(checkApproachEnd(fs), c.code != rolls);
     EXPECT_EQ(fs.outcome, c.code);
     EXPECT_EQ(fs.touchdownAlong, -1000);  // the touchdown point is kept
   }
@@ -157,10 +148,10 @@ TEST_F(Touchdown, RollOut) {
 TEST_F(Touchdown, ContactInsideThenRollPastTheEnd) {
   soundContact();
   fs.rwyAlong = -9000;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.touchdownAlong, -9750);
   fs.rwyAlong = -9751;
-  EXPECT_TRUE(checkApproachEnd(sim));
+  EXPECT_TRUE(checkApproachEnd(fs));
   EXPECT_EQ(fs.outcome, 9);
 }
 
@@ -177,7 +168,7 @@ TEST_F(Touchdown, MissedApproachInTheAir) {
     fs.flag(Flag::missedApproach) = 1;
     fs.altitude = c.altitude;
     fs.pitch = c.pitch;
-    EXPECT_TRUE(checkApproachEnd(sim));
+    EXPECT_TRUE(checkApproachEnd(fs));
     EXPECT_EQ(fs.outcome, c.code);
     EXPECT_EQ(fs.flag(Flag::onGround), 0);
     EXPECT_EQ(fs.flag(Flag::flareStarted), 0);  // ends before any flare
@@ -209,7 +200,7 @@ TEST_F(Touchdown, FlareDescentRates) {
     fs.pitchRow = 3;
     fs.thrustLever = c.lever;
     fs.vertSpeed = 500;
-    EXPECT_FALSE(checkApproachEnd(sim));
+    EXPECT_FALSE(checkApproachEnd(fs));
     EXPECT_EQ(fs.flag(Flag::flareStarted), 1);
     EXPECT_EQ(fs.flareAltitude, 60);
     EXPECT_EQ(fs.pitch, c.pitchAfter);
@@ -224,25 +215,25 @@ TEST_F(Touchdown, FlareAltitudeIsThatOfTheFirstFlarePass) {
   fs.altitude = 75;
   fs.pitch = 1;
   fs.thrustLever = 6;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   fs.altitude = 60;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.flareAltitude, 75);
 
   // A level nose keeps the flare begun; a nose-down pitch cancels it.
   fs.pitch = 0;
   fs.vertSpeed = 123;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.flag(Flag::flareStarted), 1);
   EXPECT_EQ(fs.vertSpeed, 123);
   fs.pitch = -1;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.flag(Flag::flareStarted), 0);
 
   // A new flare after the cancellation records its own altitude.
   fs.altitude = 40;
   fs.pitch = 1;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.flareAltitude, 40);
 }
 
@@ -251,7 +242,7 @@ TEST_F(Touchdown, LevelApproachWithoutFlareChangesNothing) {
   fs.pitch = 0;
   fs.vertSpeed = -700;
   fs.pitchRow = 2;
-  EXPECT_FALSE(checkApproachEnd(sim));
+  EXPECT_FALSE(checkApproachEnd(fs));
   EXPECT_EQ(fs.flag(Flag::flareStarted), 0);
   EXPECT_EQ(fs.flareAltitude, 0);
   EXPECT_EQ(fs.vertSpeed, -700);

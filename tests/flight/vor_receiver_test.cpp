@@ -4,12 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "console/Protocol.h"
-#include "console/Screen.h"
 #include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
 #include "flight/VorReceiver.h"
-#include "support/FakeConsole.h"
 
 namespace flightsim {
 namespace {
@@ -17,22 +14,19 @@ namespace {
 constexpr int greenwich = 3;  // test station at 0 N 0 W, where distances come out exact
 
 struct VorReceiverTest : ::testing::Test {
-  testing::FakeConsole con;
-  SeededRandom rnd{1};
-  Sim sim{con, rnd};
-  FlightState& fs = sim.fs;
+  FlightState fs;
+  Tables tables;
 
   void SetUp() override {
-    initConsole(sim);
-    fillNavStations(sim.tables);
-    sim.tables.navStations[greenwich] = {117.7f, 270, 90, 0, 0};
+    fillNavStations(tables);
+    tables.navStations[greenwich] = {117.7f, 270, 90, 0, 0};
   }
 
   // Puts the aircraft dist nm out on the given radial of a station's row, as
   // the receiver measures them (a rhumb-line run corrected a few times,
   // since mid-latitude and Mercator sailing differ slightly).
   void place(int row, float radial, float dist) {
-    const NavStation& s = sim.tables.navStations[row];
+    const NavStation& s = tables.navStations[row];
     float course = radial;
     float run = dist;
     for (int i = 0; i < 6; ++i) {
@@ -48,7 +42,7 @@ struct VorReceiverTest : ::testing::Test {
 
   // What the receiver sees: the radial (folded below 360) and the distance.
   CourseDistance seen(int row) {
-    const NavStation& s = sim.tables.navStations[row];
+    const NavStation& s = tables.navStations[row];
     CourseDistance cd = courseAndDistance(s.navLat, s.navLong, fs.latitude, fs.longitude);
     if (cd.course >= 360) cd.course -= 360;
     return cd;
@@ -168,8 +162,10 @@ TEST_F(VorReceiverTest, ReceptionNeedleGateAndCapture) {
     fs.markerLamp = 1;
     const float selected = fs.vorRadial;
 
-    vorReceiver(sim);
+    const bool received = vorReceiver(fs, tables);
 
+    // Received, its lamp shown, unless the flag is out; the capture pass too.
+    EXPECT_EQ(received, std::string(c.flag) != "OUT " || c.approach == 1);
     EXPECT_EQ(fs.vorFlag, c.flag);
     EXPECT_EQ(fs.dmeDist, std::string(c.flag) == "OUT " ? 999.9f : at.distance);
     EXPECT_EQ(fs.vorNeedleCol, c.needle);
@@ -188,42 +184,35 @@ TEST_F(VorReceiverTest, ReceptionNeedleGateAndCapture) {
 TEST_F(VorReceiverTest, GateAndFinalCourseComeFromTheStationFound) {
   fs.vorFreq = 112.8f;
   place(15, 0, 30);
-  vorReceiver(sim);
+  vorReceiver(fs, tables);
   EXPECT_EQ(fs.gateRadial, 341);
   EXPECT_EQ(fs.finalCourse, 75);
 }
 
-TEST_F(VorReceiverTest, LampIsDrawnOnEveryReceivedPass) {
-  const std::string at1821 = cursorTo(18, 21);
-  const std::string crlf(lineEnd);
+TEST_F(VorReceiverTest, EveryReceivedPassSetsTheLampForThePassToShow) {
   struct Case {
     const char* what;
     float freq, radial;
-    std::string bytes;
-    bool reverse;
+    bool received;
+    float lamp;
   } cases[] = {
-      {"lit", 115.9f, 238, sim.proto.revOn + crlf + at1821 + " " + crlf + sim.proto.revOff + crlf,
-       true},
-      {"dark", 115.9f, 200, sim.proto.revOff + crlf + at1821 + " " + crlf + sim.proto.revOff + crlf,
-       false},
-      {"not received", 115.8f, 238, "", false},
+      {"in the gate", 115.9f, 238, true, 1},
+      {"beside the gate", 115.9f, 200, true, 0},
+      {"no such station", 115.8f, 238, false, 1},
   };
+  fillNavStations(tables);
   for (const Case& c : cases) {
-    testing::FakeConsole fresh;
-    Sim s(fresh, rnd);
-    initConsole(s);
-    fillNavStations(s.tables);
-    const NavStation& st = s.tables.navStations[0];
+    fs = FlightState{};
+    const NavStation& st = tables.navStations[0];
     const Position p = rhumbStep(st.navLat, st.navLong, c.radial, 11);
-    s.fs.latitude = p.lat;
-    s.fs.longitude = p.lon;
-    s.fs.altitude = 3000;
-    s.fs.heading = 100;
-    s.fs.vorFreq = c.freq;
-    vorReceiver(s);
-    EXPECT_EQ(fresh.bytes, c.bytes) << c.what;
-    EXPECT_EQ(fresh.screen.reverseAt(18, 21), c.reverse) << c.what;
-    EXPECT_FALSE(fresh.screen.reverseMode()) << c.what;
+    fs.latitude = p.lat;
+    fs.longitude = p.lon;
+    fs.altitude = 3000;
+    fs.heading = 100;
+    fs.vorFreq = c.freq;
+    fs.markerLamp = 1;
+    EXPECT_EQ(vorReceiver(fs, tables), c.received) << c.what;
+    EXPECT_EQ(fs.markerLamp, c.lamp) << c.what;
   }
 }
 
@@ -244,7 +233,7 @@ TEST_F(VorReceiverTest, ArbitraryInputsKeepEveryFieldFinite) {
         fs.vorFreq = freq;
         fs.vorRadial = radial;
         fs.flag(Flag::autoRadial) = radial == 0 ? 1.0f : 0.0f;
-        vorReceiver(sim);
+        vorReceiver(fs, tables);
         SCOPED_TRACE(std::to_string(radial) + " " + std::to_string(freq) + " " +
                      std::to_string(p.lat) + " " + std::to_string(p.lon));
         for (float v : {fs.vorRadial, fs.dmeDist, fs.vorNeedleCol, fs.markerLamp, fs.gateRadial,

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "support/FakeConsole.h"
-
 namespace flightsim {
 namespace {
 
@@ -95,15 +93,14 @@ TEST(WindsTest, GroundVectorWindTriangle) {
   }
 }
 
-TEST(WindsTest, SimGroundVectorStoresTrackAndSpeed) {
-  testing::FakeConsole con;
-  SeededRandom rnd(1);
-  Sim sim(con, rnd);
-  sim.tables.winds.windDir[1] = 360;
-  sim.tables.winds.windSpeed[1] = 50;
-  groundVector(sim, 90, 100, 0, 4000);
-  EXPECT_NEAR(sim.fs.groundTrack, 116.565f, 0.001f);
-  EXPECT_NEAR(sim.fs.groundSpeed, 111.803f, 0.001f);
+TEST(WindsTest, GroundVectorStoresTrackAndSpeed) {
+  WindsAloft winds;
+  winds.windDir[1] = 360;
+  winds.windSpeed[1] = 50;
+  FlightState fs;
+  groundVector(fs, winds, 90, 100, 0, 4000);
+  EXPECT_NEAR(fs.groundTrack, 116.565f, 0.001f);
+  EXPECT_NEAR(fs.groundSpeed, 111.803f, 0.001f);
 }
 
 }  // namespace

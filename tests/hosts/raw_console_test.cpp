@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "console/Protocol.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(RawConsoleTest, StatusZeroOnlyWhenTheReportWentOutWhole) {
     host->write(report);
     if (c.readerGone) closeReader();
     if (c.signal) ::raise(c.signal);
-    const int status = finishRun(*host, Ending::takeoffFailure(1));
+    const int status = finishRun(*host, true, 0);
     if (c.readerGone) {
       EXPECT_EQ(status, c.status) << c.what;
       break;  // the last case: the pipe is gone

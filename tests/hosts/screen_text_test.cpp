@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/Protocol.h"
 #include "hosts/ScreenText.h"
+#include "protocol/Protocol.h"
 #include "terminal/CellText.h"
 
 namespace flightsim {

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "console/Protocol.h"
 #include "hosts/TerminalHost.h"
+#include "protocol/Protocol.h"
 
 namespace flightsim {
 namespace {

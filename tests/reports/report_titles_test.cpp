@@ -37,7 +37,6 @@ TEST(ReportTitles, EachOutcomeTitleIsInItsReport) {
     testing::FakeConsole con;
     SeededRandom rnd{1};
     Sim sim{con, rnd};
-    initConsole(sim);
     sim.fs.outcome = static_cast<float>(code);
     sim.fs.gearRow = 12;
     reportOutcome(sim);
@@ -90,7 +89,9 @@ TEST(ReportTitles, TrimAbortIsInItsReport) {
   sim.dep.climbOut = 1;
   sim.fs.altitude = 1200;
   sim.fs.gearRow = 13;
-  const DeparturePass pass = checkTrimSequence(sim);
+  const DepartureStep step = checkTrimSequence(sim.fs, sim.dep);
+  EXPECT_EQ(step.next, DepartureStep::Next::trimAbort);
+  const DeparturePass pass = showDepartureStep(sim, step);
   EXPECT_EQ(pass.next, DeparturePass::Next::ended);
   EXPECT_EQ(pass.ending, Ending::trimAbort());
   EXPECT_EQ(endingTitle(Ending::trimAbort()), trimAbortTitle());
@@ -102,7 +103,6 @@ TEST(ReportTitles, PositionBlocks) {
     testing::FakeConsole con;
     SeededRandom rnd{1};
     Sim sim{con, rnd};
-    initConsole(sim);
     sim.fs.outcome = static_cast<float>(code);
     sim.fs.gearRow = 12;
     reportOutcome(sim);

@@ -9,6 +9,7 @@
 #include "console/Screen.h"
 #include "flight/FlightPanel.h"
 #include "flight/FlightStart.h"
+#include "protocol/Protocol.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 
@@ -24,10 +25,9 @@ struct ReportRun {
   FlightState& fs = sim.fs;
 
   ReportRun() {
-    initConsole(sim);
-    for (int row = 0; row < 24; ++row) lineAt(sim, row, 70, "LEFTOVER");
+    for (int row = 0; row < 24; ++row) writeLineAt(sim.console, row, 70, "LEFTOVER");
     // Entered with reverse video off, as the clock leaves it.
-    run(sim, sim.proto.revOff);
+    writeText(sim.console, revOff);
   }
 };
 
@@ -231,7 +231,7 @@ TEST(Reports, CrashEnRouteKeepsTheUpperPanel) {
   Sim sim(con, rnd);
   flightStartUp(sim);
   refreshFlightPanel(sim);
-  run(sim, sim.proto.revOff);
+  writeText(sim.console, revOff);
   sim.fs.altitude = -20;
   sim.fs.outcome = 1;
   const std::string row3 = con.screen.text(3);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "state/Sim.h"
+#include "sim/Sim.h"
 
 namespace flightsim::testing {
 

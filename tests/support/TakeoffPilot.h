@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "state/Sim.h"
+#include "sim/Sim.h"
 #include "support/FakeConsole.h"
 
 namespace flightsim::testing {

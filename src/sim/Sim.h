@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/Console.h"
-#include "console/Protocol.h"
 #include "state/ConstantData.h"
 #include "state/DepartureState.h"
 #include "state/FlightState.h"
@@ -21,7 +20,6 @@ struct Sim {
   DepartureState dep;
   Tables tables;
   ConstantData data;
-  ConsoleProtocol proto;
 
   // Sets every field and table to 0 or empty; the console, the random source
   // and the data source's read position are left alone.
@@ -29,7 +27,6 @@ struct Sim {
     fs = FlightState{};
     dep = DepartureState{};
     tables = Tables{};
-    proto = ConsoleProtocol{};
   }
 };
 

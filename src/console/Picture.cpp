@@ -1,19 +1,10 @@
-#include "console/Protocol.h"
+#include "console/Picture.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace flightsim {
-
-std::string cursorTo(std::int16_t row, std::int16_t column) {
-  std::string s(4, '\0');
-  s[0] = 27;
-  s[1] = 'Y';
-  s[2] = static_cast<char>(row + 32);
-  s[3] = static_cast<char>(column + 32);
-  return s;
-}
 
 RenderedField renderPicture(std::string_view picture, float value) {
   const int width = static_cast<int>(picture.size());

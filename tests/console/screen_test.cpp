@@ -1,19 +1,18 @@
-#include "console/Protocol.h"
+#include "console/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "console/Screen.h"
+#include "console/Picture.h"
+#include "protocol/Protocol.h"
 #include "support/FakeConsole.h"
-#include "support/ScriptedRandom.h"
 
 namespace flightsim {
 namespace {
 
 using testing::FakeConsole;
-using testing::ScriptedRandom;
 
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
@@ -23,29 +22,10 @@ std::string bytes(std::initializer_list<int> b) {
 
 struct ConsoleFixture : ::testing::Test {
   FakeConsole fake;
-  ScriptedRandom random;
-  Sim sim{fake, random};
-  void SetUp() override { initConsole(sim); }
 };
 
-TEST(Protocol, CursorAddressIsEscYRowColumnOffsetBy32) {
-  EXPECT_EQ(cursorTo(0, 0), bytes({27, 89, 32, 32}));
-  EXPECT_EQ(cursorTo(23, 79), bytes({27, 89, 55, 111}));
-  EXPECT_EQ(cursorTo(0, 67), bytes({27, 89, 32, 99}));
-}
-
-TEST_F(ConsoleFixture, InitConsoleBuildsTheSequencesAndPrintsNothing) {
-  EXPECT_EQ(sim.proto.clearScreen, bytes({27, 69}));
-  EXPECT_EQ(sim.proto.revOn, bytes({27, 112}));
-  EXPECT_EQ(sim.proto.revOff, bytes({27, 113}));
-  EXPECT_EQ(sim.proto.cursorOff, bytes({27, 120, 53}));
-  EXPECT_EQ(sim.proto.cursorOn, bytes({27, 121, 53}));
-  EXPECT_EQ(sim.fs.clockStep, 1.2f);
-  EXPECT_EQ(fake.bytes, "");
-}
-
 TEST_F(ConsoleFixture, PrintFieldWritesAddressReverseValueAndNothingMore) {
-  printField(sim, 0, 67, "######", 80200);
+  printField(fake, 0, 67, "######", 80200);
   EXPECT_EQ(fake.bytes, bytes({27, 'Y', 32, 99, 27, 'p'}) + " 80200" + bytes({27, 'q'}));
   EXPECT_EQ(fake.screen.text(0, 67, 6), " 80200");
   for (int c = 67; c < 73; ++c) EXPECT_TRUE(fake.screen.reverseAt(0, c)) << c;
@@ -54,11 +34,11 @@ TEST_F(ConsoleFixture, PrintFieldWritesAddressReverseValueAndNothingMore) {
 }
 
 TEST_F(ConsoleFixture, PrintFieldRoundsItsPositionToTheNearestCell) {
-  printField(sim, 1.6f, 4.4f, "###", 7);
+  printField(fake, 1.6f, 4.4f, "###", 7);
   EXPECT_EQ(fake.screen.text(2, 4, 3), "  7");
 }
 
-TEST(Protocol, PicturesRenderTheirValues) {
+TEST(Screen, PicturesRenderTheirValues) {
   struct Case {
     const char* picture;
     float value;
@@ -79,7 +59,7 @@ TEST(Protocol, PicturesRenderTheirValues) {
         << c.picture << " with " << c.value;
 }
 
-TEST(Protocol, HugeAndNonFiniteValuesStayWithinTheFieldBuffer) {
+TEST(Screen, HugeAndNonFiniteValuesStayWithinTheFieldBuffer) {
   EXPECT_EQ(renderPicture("##,###", std::numeric_limits<float>::max()).view().substr(0, 5),
             "%340,");
   EXPECT_EQ(renderPicture("###", -std::numeric_limits<float>::max()).view().substr(0, 3), "%-3");
@@ -94,46 +74,44 @@ TEST_F(ConsoleFixture, PrintNumberHasABlankOrMinusBeforeAndABlankAfter) {
   const Case cases[] = {{85, " 85 "}, {-3, "-3 "}, {0, " 0 "}, {37, " 37 "}, {12345, " 12345 "}};
   for (const Case& c : cases) {
     fake.bytes.clear();
-    printNumber(sim, c.value);
+    printNumber(fake, c.value);
     EXPECT_EQ(fake.bytes, c.written) << c.value;
   }
 }
 
 TEST_F(ConsoleFixture, ReverseVideoSurvivesACursorMoveAndALineEnd) {
-  run(sim, sim.proto.revOn);
-  runAt(sim, 5, 10, "A");
-  line(sim, "B");
-  run(sim, "C");
+  writeText(fake, revOn);
+  writeTextAt(fake, 5, 10, "A");
+  writeLine(fake, "B");
+  writeText(fake, "C");
   EXPECT_TRUE(fake.screen.reverseAt(5, 10));
   EXPECT_TRUE(fake.screen.reverseAt(5, 11));
   EXPECT_TRUE(fake.screen.reverseAt(6, 0));
   EXPECT_EQ(fake.screen.text(6), "C");
-  EXPECT_EQ(fake.bytes.find(sim.proto.revOff), std::string::npos);
+  EXPECT_EQ(fake.bytes.find(revOff), std::string::npos);
 }
 
 TEST_F(ConsoleFixture, PauseHandsItsCountToTheHostAndSkipsCountsBelowOne) {
-  pause(sim, 0);
-  pause(sim, -5);
-  pause(sim, 7000);
-  pause(sim, 3000);
+  pause(fake, 0);
+  pause(fake, -5);
+  pause(fake, 7000);
+  pause(fake, 3000);
   ASSERT_EQ(fake.pauses, (std::vector<int>{7000, 3000}));
   EXPECT_EQ(fake.bytes, "");
 }
 
-TEST(Protocol, BlankRunsAndSpacePad) {
+TEST(Screen, BlankRunsAndSpacePad) {
   EXPECT_EQ(blankRun(0), "");
   EXPECT_EQ(blankRun(21), std::string(21, ' '));
   EXPECT_EQ(blankRun(80), std::string(80, ' '));
   EXPECT_EQ(blankRun(200), std::string(80, ' '));
   EXPECT_EQ(blankRun(-4), "");
-  FakeConsole fake;
-  ScriptedRandom random;
-  Sim sim{fake, random};
-  fillSpacePad(sim);
-  for (int i = 0; i < 26; ++i) EXPECT_EQ(sim.tables.spacePad[i], std::string(i, ' '));
+  Tables tables;
+  fillSpacePad(tables);
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(tables.spacePad[i], std::string(i, ' '));
 }
 
-TEST(Protocol, ToIndexRoundsToNearestAndNeverOverflows) {
+TEST(Screen, ToIndexRoundsToNearestAndNeverOverflows) {
   EXPECT_EQ(toIndex(4.4f), 4);
   EXPECT_EQ(toIndex(4.6f), 5);
   EXPECT_EQ(toIndex(-0.6f), -1);

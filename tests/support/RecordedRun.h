@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/Ending.h"
+#include "support/FakeConsole.h"
+
+namespace flightsim::testing {
+
+// The inputs of one whole run: the seed, the key of every pass ("" for
+// none) and the keystrokes typed at each prompt, in order. After the last
+// key the run is interrupted at the next key read, as Ctrl-C would.
+struct RunInputs {
+  std::uint64_t seed = 0;
+  std::vector<std::string> keys;
+  std::vector<std::string> answers;
+};
+
+// What came out: how the run ended, and the length and FNV-1a hash of every
+// byte written to the console.
+struct RunOutput {
+  Ending ending;
+  std::uint64_t length = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const RunOutput&) const = default;
+};
+
+// One line of the fixture: seed, ending, length, hash, keys, answers.
+std::string formatRun(const RunInputs& in, const RunOutput& out);
+// The line back, or nothing when it is malformed.
+std::optional<std::pair<RunInputs, RunOutput>> parseRun(std::string_view line);
+
+// A FakeConsole that hashes the byte stream as it goes and gives each prompt
+// exactly one answer (none left: the prompt is cancelled), so that a run
+// replays from its inputs alone.
+class StreamConsole : public FakeConsole {
+ public:
+  StreamConsole() { captureBytes = false; }
+  void write(std::string_view bytes) override;
+  std::optional<float> readNumber(std::string_view prompt, int maxChars) override;
+
+  std::uint64_t length = 0;
+  std::uint64_t hash = 14695981039346656037ULL;
+  // The answer each prompt took, in order.
+  std::vector<std::string> answersTaken;
+};
+
+// Flies the run again from its inputs.
+RunOutput replayRun(const RunInputs& in);
+
+}  // namespace flightsim::testing

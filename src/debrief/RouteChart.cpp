@@ -175,11 +175,11 @@ double drawRouteChart(Page& page, double y) {
   chart.drawFrame(svg, "clip-route");
   svg.open("g").attr("clip-path", "url(#clip-route)").body();
   svg.raw().push_back('\n');
-  drawGates(page, chart, "", -1);
-  drawRunways(page, chart, "");
-  drawTrack(page, chart, "track-");
-  drawStations(page, chart, "");
-  drawMarks(page, chart, "");
+  drawGates(page, chart, "route-", -1);
+  drawRunways(page, chart, "route-");
+  drawTrack(page, chart, "route-track-");
+  drawStations(page, chart, "route-");
+  drawMarks(page, chart, "route-");
   svg.groupEnd();
   chart.drawBorder(svg);
   chart.drawNorthArrow(svg, box.right() - 40, box.y + 16);

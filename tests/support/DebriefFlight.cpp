@@ -3,7 +3,6 @@
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "support/FakeConsole.h"
-#include "support/FlightPilot.h"
 
 namespace flightsim::testing {
 namespace {
@@ -20,7 +19,7 @@ class ScreenTap : public FakeConsole {
 
 }  // namespace
 
-DebriefFlight flyForDebrief(int station, std::uint64_t seed,
+DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass) {
   ScreenTap con;
   con.captureBytes = false;
@@ -29,12 +28,17 @@ DebriefFlight flyForDebrief(int station, std::uint64_t seed,
   SeededRandom rnd(seed);
   Sim sim(collector, rnd);
   collector.attach(sim);
-  FlightPlan plan;
-  plan.station = station;
-  FlightPilot pilot(sim, con, plan);
-  pilot.fly();
+  FlightPilot pilot(sim, con, plan.flight, plan.takeoff);
+  pilot.fly(plan.maxPasses);
   const Ending ending = runProgram(sim);
   return {collector.finish(ending), con.screen};
+}
+
+DebriefFlight flyForDebrief(int station, std::uint64_t seed,
+                            const std::function<void(const ScreenModel&)>& onPass) {
+  DebriefPlan plan;
+  plan.flight.station = station;
+  return flyForDebrief(plan, seed, onPass);
 }
 
 }  // namespace flightsim::testing

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "debrief/LandingPosition.h"
 #include "debrief/NumberText.h"
 #include "debrief/SvgSections.h"
 #include "flight/Winds.h"
@@ -164,96 +163,6 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
            "end");
 }
 
-// The runway seen from above, its width stretched: feet past the threshold
-// across, feet off the centre line (right down).
-double runwayDiagram(Page& page, double top) {
-  SvgText& svg = page.svg;
-  const FlightRecord& r = page.record;
-  sectionHeader(svg, top, "TOUCHDOWN", "RUNWAY 10,500 BY 200 FEET, WIDTH NOT TO SCALE");
-  const Box plot{pageMargin + 70, top + 86, pageWidth - pageMargin - (pageMargin + 70), 130};
-  double u0 = -500;
-  double u1 = runwayLengthFeet + 500;
-  double most = 160;
-  forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::approach || !s.onGround) return;
-    u0 = std::min<double>(u0, thresholdAlong - s.along - 300);
-    u1 = std::max<double>(u1, thresholdAlong - s.along + 300);
-    most = std::max<double>(most, std::fabs(s.across) + 40);
-  });
-  if (r.touchedDown) {
-    u0 = std::min<double>(u0, -r.touchdownAlong - 300);
-    u1 = std::max<double>(u1, -r.touchdownAlong + 300);
-    most = std::max<double>(most, std::fabs(r.touchdownCross) + 40);
-  }
-  const TickRange ur = niceRange(u0, u1, 10);
-  const LinearScale x{ur.lo, ur.hi, plot.x, plot.right()};
-  const TickRange cr = niceRange(-most, most, 2);
-  const double m = std::max(std::fabs(cr.lo), std::fabs(cr.hi));
-  const LinearScale y{-m, m, plot.y, plot.bottom()};
-
-  svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, y, TickRange{-m, m, cr.step}, 0, true);
-  for (const double v : ur.ticks()) {
-    const double px = x(v);
-    svg.line(px, plot.bottom(), px, plot.bottom() + 5, "axis");
-    std::string t;
-    appendRounded(t, v, 0);
-    svg.text(px, plot.bottom() + 19, "tick", t, "middle");
-  }
-  svg.text(plot.right(), plot.bottom() + 38, "small", "FEET PAST THE THRESHOLD", "end");
-  clipBox(svg, "clip-runway", plot);
-  const double rx0 = x(0);
-  const double rx1 = x(runwayLengthFeet);
-  const double ry0 = y(-runwayHalfWidthFeet);
-  const double ry1 = y(runwayHalfWidthFeet);
-  svg.rect(rx0, ry0, rx1 - rx0, ry1 - ry0, "runway-area", "landing-runway");
-  svg.line(rx0 + 40, y(0), rx1 - 10, y(0), "runway-line");
-  // Threshold bars.
-  for (int i = 0; i < 6; ++i) {
-    const double h = (ry1 - ry0) / 13;
-    svg.rect(rx0 + 4, ry0 + h * (2 * i + 1), 26, h, "runway-mark");
-  }
-  // The roll on the ground, from the first contact to the last state.
-  int count = 0;
-  forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::approach || !s.onGround) return;
-    if (count++ == 0) {
-      svg.open("polyline").id("roll-track").cls("track-approach").pointsBegin();
-      if (r.touchedDown) svg.point(x(-r.touchdownAlong), y(r.touchdownCross));
-    }
-    svg.point(x(thresholdAlong - s.along), y(s.across));
-  });
-  if (count > 0) svg.pointsEnd().close();
-  if (r.touchedDown) {
-    svg.circle(x(-r.touchdownAlong), y(r.touchdownCross), 6, "touchdown", "touchdown");
-    if (r.end && r.end->onGround)
-      svg.circle(x(thresholdAlong - r.end->along), y(r.end->across), 5, "rest", "rest");
-  }
-  svg.groupEnd();
-  svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
-  svg.text(plot.x + 8, plot.y + 16, "small", "LEFT");
-  svg.text(plot.x + 8, plot.bottom() - 8, "small", "RIGHT");
-
-  // The position as the report gave it.
-  const double ty = top + 50;
-  if (r.touchedDown) {
-    const ReportedPosition p = reportedPosition(r.touchdownAlong, r.touchdownCross);
-    svg.circle(pageMargin + 8, ty - 5, 6, "touchdown");
-    svg.text(pageMargin + 22, ty, "key", "TOUCHDOWN, AS THE REPORT GAVE IT");
-    svg.text(pageMargin + 330, ty, p.alongMarked ? "value marked" : "value", p.along, "start",
-             "touchdown-along");
-    svg.text(pageMargin + 660, ty, p.crossMarked ? "value marked" : "value", p.cross, "start",
-             "touchdown-cross");
-    if (r.end && r.end->onGround) {
-      svg.circle(pageMargin + 8, ty + 17, 5, "rest");
-      svg.text(pageMargin + 22, ty + 22, "key", "WHERE THE RUN ENDED");
-    }
-  } else {
-    svg.text(pageMargin, ty, "message", "NO TOUCHDOWN", "start", "touchdown-none");
-  }
-  return plot.bottom() + 50;
-}
-
 }  // namespace
 
 double drawApproach(Page& page, double y) {
@@ -262,22 +171,22 @@ double drawApproach(Page& page, double y) {
   sectionHeader(svg, y, "APPROACH", "DISTANCE TO THE THRESHOLD IN NAUTICAL MILES");
   const Box area{pageMargin, y + 66, 440, 440};
   const bool areaDrawn = drawApproachArea(page, area);
-  if (!areaDrawn) svg.text(area.x, area.y + 20, "message", "NO STATION WITH AN APPROACH WAS TUNED");
-
   const double px = area.right() + 90;
+  if (!r.captured) {
+    if (!areaDrawn) {
+      svg.text(pageMargin, y + 56, "message", "NO STATION WITH AN APPROACH WAS TUNED");
+      return y + 90;
+    }
+    svg.text(px, area.y + 20, "message", "NO APPROACH WAS CAPTURED");
+    return area.bottom() + 60;
+  }
   const Box height{px, y + 66, pageWidth - pageMargin - px, 170};
   const Box offset{px, height.bottom() + 70, height.w, 170};
-  if (r.captured) {
-    const DistanceAxis d = distanceAxis(r, height);
-    heightPlot(page, height, d);
-    offsetPlot(page, offset, d);
-    svg.text(offset.right(), offset.bottom() + 38, "small", "MILES TO THE THRESHOLD", "end");
-  } else {
-    svg.text(px, height.y + 20, "message", "NO APPROACH WAS CAPTURED");
-  }
-  const double next = std::max(area.bottom(), offset.bottom()) + 60;
-  if (!r.captured) return next;
-  return runwayDiagram(page, next);
+  const DistanceAxis d = distanceAxis(r, height);
+  heightPlot(page, height, d);
+  offsetPlot(page, offset, d);
+  svg.text(offset.right(), offset.bottom() + 38, "small", "MILES TO THE THRESHOLD", "end");
+  return std::max(area.bottom(), offset.bottom()) + 60;
 }
 
 }  // namespace flightsim::debrief

@@ -135,8 +135,9 @@ void MercatorChart::drawFrame(SvgText& svg, std::string_view clipId) const {
   for (double lat = std::ceil(latMin_ / step) * step; lat <= latMax_; lat += step) {
     const double y = at(static_cast<float>(lat), longWest_).y;
     svg.line(box_.x, y, box_.right(), y, "grid");
-    // Clear of the longitude labels along the bottom edge.
-    if (y < box_.bottom() - 24) svg.text(box_.x + 4, y - 3, "tick", angleText(lat, 'N', minutes));
+    // Clear of the longitude labels and the scale bar along the bottom edge.
+    if (y > box_.y + 14 && y < box_.bottom() - 60)
+      svg.text(box_.x + 4, y - 3, "tick", angleText(lat, 'N', minutes));
   }
   for (double lon = std::ceil(longEast_ / step) * step; lon <= longWest_; lon += step) {
     const double x = at(latMin_, static_cast<float>(lon)).x;

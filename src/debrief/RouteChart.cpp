@@ -122,8 +122,55 @@ void drawStations(Page& page, const MercatorChart& chart, std::string_view idPre
     const Pixel p = chart.at(st.navLat, st.navLong);
     svg.circle(p.x, p.y, 5, hasApproach(st) ? "station-ils" : "station",
                numbered(std::string(idPrefix) + "station-", i));
-    if (chart.contains(p)) svg.text(p.x + 8, p.y - 7, "freq", frequency(st.navFreq));
+    // Beside the station, on its left near the chart's right edge.
+    if (!chart.contains(p)) continue;
+    if (p.x > chart.box().right() - 48)
+      svg.text(p.x - 8, p.y - 7, "freq", frequency(st.navFreq), "end");
+    else
+      svg.text(p.x + 8, p.y - 7, "freq", frequency(st.navFreq));
   }
+}
+
+// What is drawn on a chart, as points, so that the north arrow and the scale
+// bar can go where they hide the least of it.
+std::vector<Pixel> drawnPoints(const Page& page, const MercatorChart& chart) {
+  std::vector<Pixel> pts;
+  for (const NavStation& st : page.tables.navStations) {
+    const Pixel p = chart.at(st.navLat, st.navLong);
+    pts.push_back(p);
+    // The frequency written beside it.
+    for (int dx = 10; dx <= 40; dx += 10) pts.push_back({p.x + dx, p.y - 10});
+    if (hasApproach(st)) {
+      pts.push_back(chart.at(gateMiddle(st)));
+      pts.push_back(chart.at(finalCourseEnd(st)));
+    }
+  }
+  forEachState(page.record,
+               [&](const PassSample& s, bool) { pts.push_back(chart.at(page.placer.at(s))); });
+  return pts;
+}
+
+int pointsWithin(const std::vector<Pixel>& pts, double x, double y, double w, double h) {
+  int n = 0;
+  for (const Pixel& p : pts)
+    if (p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h) ++n;
+  return n;
+}
+
+// The north arrow in the clearer top corner (the right one when both are
+// as clear), the scale bar in the clearer bottom corner (the left one).
+void drawArrowAndScale(Page& page, const MercatorChart& chart, double scaleWidth) {
+  const Box& b = chart.box();
+  const std::vector<Pixel> pts = drawnPoints(page, chart);
+  // Left of the arrow's place on the left stand the latitude labels.
+  const double aw = 56, ah = 62, leftX = b.x + 56;
+  const bool arrowLeft =
+      pointsWithin(pts, leftX, b.y, aw, ah) < pointsWithin(pts, b.right() - aw, b.y, aw, ah);
+  chart.drawNorthArrow(page.svg, (arrowLeft ? leftX : b.right() - aw) + aw / 2, b.y + 16);
+  const double sw = scaleWidth + 50, sh = 56;
+  const bool scaleRight = pointsWithin(pts, b.right() - sw, b.bottom() - sh, sw, sh) <
+                          pointsWithin(pts, b.x, b.bottom() - sh, sw, sh);
+  chart.drawScaleBar(page.svg, scaleRight ? b.right() - sw : b.x + 18, b.bottom() - 44, scaleWidth);
 }
 
 void legendLine(SvgText& svg, double x, double y, std::string_view cls, std::string_view label) {
@@ -182,8 +229,7 @@ double drawRouteChart(Page& page, double y) {
   drawMarks(page, chart, "route-");
   svg.groupEnd();
   chart.drawBorder(svg);
-  chart.drawNorthArrow(svg, box.right() - 40, box.y + 16);
-  chart.drawScaleBar(svg, box.x + 20, box.bottom() - 44, 240);
+  drawArrowAndScale(page, chart, 240);
   drawLegend(svg, box.bottom() + 26);
   return box.bottom() + 78;
 }
@@ -230,8 +276,7 @@ bool drawApproachArea(Page& page, const Box& box) {
   drawMarks(page, chart, "area-");
   svg.groupEnd();
   chart.drawBorder(svg);
-  chart.drawNorthArrow(svg, box.right() - 30, box.y + 14);
-  chart.drawScaleBar(svg, box.x + 16, box.bottom() - 40, box.w / 3);
+  drawArrowAndScale(page, chart, box.w / 3);
 
   std::string caption = "GATE OF ";
   caption.append(frequency(st.navFreq));

@@ -64,6 +64,11 @@ double drawTitleBlock(Page& page, double y);
 double drawRouteChart(Page& page, double y);
 double drawProfiles(Page& page, double y);
 double drawApproach(Page& page, double y);
+// The runway after a captured approach: the touchdown as the report gave it
+// and the roll-out.
+double drawTouchdown(Page& page, double y);
+// The runway of a run that ended in the departure: the roll to its end.
+double drawTakeoffRoll(Page& page, double y);
 // The approach area chart in box; false when no station with an approach
 // was flown or tuned.
 bool drawApproachArea(Page& page, const Box& box);

@@ -227,7 +227,7 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
   Tables t;
   fillNavStations(t);
   for (const int station : approaches) {
-    const Drawn d = drawLanding(station, 7);
+    const Drawn d = drawLanding(station, 7 + static_cast<std::uint64_t>(station));
     SCOPED_TRACE("station " + std::to_string(station));
     for (const std::string prefix : {"route-", "area-"}) {
       SCOPED_TRACE("chart " + prefix);
@@ -305,7 +305,7 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
   Tables t;
   fillNavStations(t);
   for (const int station : approaches) {
-    const Drawn d = drawLanding(station, 12);
+    const Drawn d = drawLanding(station, 12 + static_cast<std::uint64_t>(station));
     SCOPED_TRACE("station " + std::to_string(station));
     const debrief::FlightRecord& rec = d.flight.record;
     ASSERT_TRUE(rec.captured);
@@ -415,7 +415,7 @@ TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {
 // picture says it in the report's words.
 TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
   for (const int station : approaches) {
-    const Drawn d = drawLanding(station, 9);
+    const Drawn d = drawLanding(station, 9 + static_cast<std::uint64_t>(station));
     SCOPED_TRACE("station " + std::to_string(station));
     const auto lines = reportPositionLines(d.flight.finalScreen);
     ASSERT_EQ(lines.size(), 2u) << d.flight.finalScreen.text(0);
@@ -449,6 +449,26 @@ TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
     EXPECT_GE(feetRight, right - slack);
     EXPECT_LT(feetRight, right + 1 + slack);
 
+    // Where the aircraft came to rest, as the report of a landing gives it:
+    // whole feet inside the runway and off its centre line.
+    int restInside = -1, restOff = -1;
+    for (int row = 0; row < ScreenModel::rows; ++row) {
+      const std::string line = d.flight.finalScreen.text(row);
+      if (line.find("FEET INSIDE THE RUNWAY") != std::string::npos) restInside = std::stoi(line);
+      if (line.find("FEET FROM THE RUNWAY CENTER-LINE") != std::string::npos)
+        restOff = std::stoi(line);
+    }
+    ASSERT_GE(restInside, 0);
+    ASSERT_GE(restOff, 0);
+    const auto [rx, ry] = centre(element(d.els, "rest"));
+    const double restPast = (rx - runway.num("x")) / runway.num("width") * 10500;
+    const double restRight =
+        (ry - (runway.num("y") + runway.num("height") / 2)) / (runway.num("height") / 2) * 100;
+    EXPECT_GE(restPast, restInside - slack);
+    EXPECT_LT(restPast, restInside + 1 + slack);
+    EXPECT_GE(std::fabs(restRight), restOff - slack);
+    EXPECT_LT(std::fabs(restRight), restOff + 1 + slack);
+
     // On the chart of the approach area, along the approach runway.
     Tables t;
     fillNavStations(t);
@@ -467,6 +487,33 @@ TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
     EXPECT_NEAR(courseAndDistance(threshold.lat, threshold.lon, td.lat, td.lon).distance,
                 toTouchdown, 0.001 + toTouchdown * 0.01);
   }
+}
+
+// A run that ends in the departure shows its roll; the end mark stands
+// where the report of a run-out puts it past the end of the runway.
+TEST(DebriefSvg, TheTakeoffRollEndsWhereTheReportSays) {
+  testing::DebriefPlan plan;
+  plan.takeoff.lowerFlaps = false;  // no lift-off: the roll runs out
+  const testing::DebriefFlight f = testing::flyForDebrief(plan, 6);
+  ASSERT_EQ(f.record.ending, Ending::takeoffFailure(2));
+  int past = -1;
+  for (int row = 0; row < ScreenModel::rows; ++row) {
+    const std::string line = f.finalScreen.text(row);
+    const std::size_t at = line.find("MARSHLANDS LOCATED ");
+    if (at != std::string::npos) past = std::stoi(line.substr(at + 19));
+  }
+  ASSERT_GE(past, 0);
+  const std::string svg = debrief::svgText(f.record, {6, "", "TAKEOFF FAILED"});
+  EXPECT_EQ(xmllintComplaints(svg, "runout"), "");
+  const auto els = testing::scanSvg(svg);
+  const SvgElement& runway = element(els, "takeoff-runway");
+  const auto [ex, ey] = centre(element(els, "takeoff-end"));
+  const double feet = (ex - runway.num("x")) / runway.num("width") * 10500;
+  EXPECT_GE(feet, 10500 + past - 0.2);
+  EXPECT_LT(feet, 10500 + past + 1.2);
+  const auto track = testing::pointsOf(element(els, "takeoff-track"));
+  EXPECT_EQ(track.size(), f.record.passes.size() + 1);
+  EXPECT_EQ(testing::byId(els, "takeoff-lift-off"), nullptr);
 }
 
 TEST(DebriefSvg, TitleBlock) {
@@ -545,7 +592,10 @@ TEST(DebriefSvg, EveryEndDraws) {
     const auto els = testing::scanSvg(svg);
     EXPECT_EQ(testing::byId(els, "approach-height") != nullptr, c.approach);
     EXPECT_EQ(testing::byId(els, "touchdown") != nullptr, c.touchdown);
+    EXPECT_EQ(testing::byId(els, "touchdown-none") != nullptr, c.approach && !c.touchdown);
     EXPECT_EQ(element(els, "title-landing").text == "NO TOUCHDOWN", !c.touchdown);
+    const bool departureEnd = c.ending.kind == Ending::Kind::takeoffFailure;
+    EXPECT_EQ(testing::byId(els, "takeoff-track") != nullptr, departureEnd);
   }
   // Nothing flown at all.
   const std::string empty = debrief::svgText({}, {});

@@ -39,7 +39,7 @@ std::vector<double> ClockSegment::ticks(double minSpacingPx) const {
   std::vector<double> out;
   const double span = t1 - t0;
   const double width = x1 - x0;
-  if (!(span > 0) || !(width > 0)) {
+  if (!(span > 0) || !(width > 0) || !std::isfinite(span)) {
     out.push_back(t0);
     return out;
   }
@@ -50,8 +50,8 @@ std::vector<double> ClockSegment::ticks(double minSpacingPx) const {
       break;
     }
   }
-  // Whole hours beyond that.
-  while (step * width / span < minSpacingPx && step < 1e7) step *= 2;
+  // Doubled hours beyond that.
+  while (step * width / span < minSpacingPx) step *= 2;
   for (double t = std::ceil(t0 / step) * step; t <= t1 + 1e-6; t += step) out.push_back(t);
   return out;
 }

@@ -190,11 +190,11 @@ void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const L
     });
     if (count > 0) svg.pointsEnd().close();
   }
-  // En route into the approach on one clock: no gap to show there.
+  // The capture pass, flown en route into the approach on one clock.
   const PassSample* prev = nullptr;
   forEachState(r, [&](const PassSample& s, bool) {
     if (prev && prev->phase == Phase::enRoute && s.phase == Phase::approach)
-      svg.line(a.x(*prev), y(prev->*q.field), a.x(s), y(s.*q.field), "track-join");
+      svg.line(a.x(*prev), y(prev->*q.field), a.x(s), y(s.*q.field), trackClass(Phase::enRoute));
     prev = &s;
   });
 }

@@ -56,12 +56,15 @@ void drawTrack(Page& page, const MercatorChart& chart, std::string_view idPrefix
     });
     if (count > 0) svg.pointsEnd().close();
   }
+  // The capture pass was flown en route, into the capture point; between
+  // the departure and the flight there is nothing flown, only the hand-over.
   const PassSample* prev = nullptr;
   forEachState(page.record, [&](const PassSample& s, bool) {
     if (prev && prev->phase != s.phase) {
       const Pixel a = chart.at(page.placer.at(*prev));
       const Pixel b = chart.at(page.placer.at(s));
-      svg.line(a.x, a.y, b.x, b.y, "track-join");
+      svg.line(a.x, a.y, b.x, b.y,
+               prev->phase == Phase::enRoute ? trackClass(Phase::enRoute) : "track-join");
     }
     prev = &s;
   });

@@ -108,6 +108,20 @@ TEST(PlotAxes, NiceRanges) {
   EXPECT_EQ(debrief::niceRange(NAN, 1, 4).step, 1);
 }
 
+TEST(PlotAxes, ClockTicksInWholeSteps) {
+  const debrief::ClockSegment flight{28920, 31000, 0, 1000};
+  const std::vector<double> ticks = flight.ticks(90);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.front(), 29100);  // 08:05:00, the first whole five minutes
+  for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 300);
+  EXPECT_LE(ticks.back(), 31000);
+  EXPECT_NEAR(flight.x(29960), 500, 1e-9);
+  // A run of years still gets a handful of ticks.
+  const debrief::ClockSegment forever{28920, 1e9, 0, 1000};
+  EXPECT_LE(forever.ticks(90).size(), 12u);
+  EXPECT_EQ(debrief::ClockSegment({28920, 28920, 5, 5}).ticks(90).size(), 1u);
+}
+
 TEST(NumberText, RoundedAndClock) {
   struct Case {
     double v;

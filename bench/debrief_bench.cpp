@@ -1,0 +1,54 @@
+// The debrief of the longest landing of the tests: the CSV table and the SVG
+// picture from its passes. Well under a second is the aim.
+#include <benchmark/benchmark.h>
+
+#include "debrief/CsvTable.h"
+#include "debrief/DebriefSvg.h"
+#include "debrief/PassCollector.h"
+#include "support/DebriefFlight.h"
+#include "support/FakeConsole.h"
+
+namespace {
+
+using namespace flightsim;
+
+const debrief::FlightRecord& longestLanding() {
+  static const debrief::FlightRecord longest = [] {
+    debrief::FlightRecord best;
+    for (const int station : {0, 2, 5, 7, 8, 15}) {
+      testing::DebriefFlight f = testing::flyForDebrief(station, 3);
+      if (f.record.passes.size() > best.passes.size()) best = std::move(f.record);
+    }
+    return best;
+  }();
+  return longest;
+}
+
+void BM_DebriefBothOutputs(benchmark::State& state) {
+  const debrief::FlightRecord& r = longestLanding();
+  const debrief::DebriefInfo info{3, "2024-06-01 10:00", "YOU MADE IT"};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string csv = debrief::csvText(r);
+    const std::string svg = debrief::svgText(r, info);
+    bytes = csv.size() + svg.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["passes"] = static_cast<double>(r.passes.size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DebriefBothOutputs)->Unit(benchmark::kMillisecond);
+
+// What the collector adds to a key read of the game: one sample, taken
+// without allocating.
+void BM_TakeSample(benchmark::State& state) {
+  testing::FakeConsole con;
+  con.captureBytes = false;
+  SeededRandom rnd(1);
+  Sim sim(con, rnd);
+  int pass = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(debrief::takeSample(sim, ++pass));
+}
+BENCHMARK(BM_TakeSample);
+
+}  // namespace

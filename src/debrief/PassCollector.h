@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "debrief/PassSample.h"
+#include "state/Ending.h"
+#include "sim/Sim.h"
+
+namespace flightsim::debrief {
+
+// A console in front of another that keeps a sample of the run at every key
+// read of the game, the moment the panel shows the pass's state. Everything
+// is passed on unchanged, so the run is the same with or without it. It must
+// be the console the game itself calls, so that its reads are the game's.
+class PassCollector : public Console {
+ public:
+  explicit PassCollector(Console& inner, std::size_t expectedPasses = 4096);
+
+  // The run to sample; the Sim is built on this console, so it comes later.
+  void attach(const Sim& sim) { sim_ = &sim; }
+
+  void write(std::string_view bytes) override { inner_.write(bytes); }
+  std::string readKey() override;
+  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+    return inner_.readNumber(prompt, maxChars);
+  }
+  void pause(int count) override { inner_.pause(count); }
+  void discardTypeAhead() override { inner_.discardTypeAhead(); }
+  int interruption() const override { return inner_.interruption(); }
+
+  // Key reads so far.
+  int passes() const { return reads_; }
+  const FlightRecord& record() const { return record_; }
+
+  // Takes the state the run ended with and hands over the record.
+  FlightRecord finish(const Ending& ending);
+
+ private:
+  void noteCapture(const PassSample& s);
+
+  Console& inner_;
+  const Sim* sim_ = nullptr;
+  int reads_ = 0;
+  FlightRecord record_;
+};
+
+// Which phase the run is in: the departure steps its clock by 1.2 seconds,
+// the flight by 3; the flight is on the approach once it is captured.
+Phase phaseOf(const Sim& sim);
+
+// A sample of the run's state now, numbered pass.
+PassSample takeSample(const Sim& sim, int pass);
+
+}  // namespace flightsim::debrief

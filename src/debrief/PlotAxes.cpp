@@ -1,0 +1,59 @@
+#include "debrief/PlotAxes.h"
+
+#include <cmath>
+
+namespace flightsim::debrief {
+
+std::vector<double> TickRange::ticks() const {
+  std::vector<double> out;
+  if (!(step > 0)) return out;
+  const long long n = std::llround((hi - lo) / step);
+  for (long long i = 0; i <= n && i <= 1000; ++i) out.push_back(lo + static_cast<double>(i) * step);
+  return out;
+}
+
+TickRange niceRange(double lo, double hi, int count) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0, 1, 1};
+  if (hi < lo) std::swap(lo, hi);
+  if (hi - lo < 1e-9) {
+    lo -= 1;
+    hi += 1;
+  }
+  const double raw = (hi - lo) / (count < 1 ? 1 : count);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = power * 10;
+  for (const double m : {1.0, 2.0, 5.0}) {
+    if (raw <= m * power) {
+      step = m * power;
+      break;
+    }
+  }
+  return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
+}
+
+double ClockSegment::x(double t) const {
+  return t1 == t0 ? x0 : x0 + (t - t0) * (x1 - x0) / (t1 - t0);
+}
+
+std::vector<double> ClockSegment::ticks(double minSpacingPx) const {
+  std::vector<double> out;
+  const double span = t1 - t0;
+  const double width = x1 - x0;
+  if (!(span > 0) || !(width > 0) || !std::isfinite(span)) {
+    out.push_back(t0);
+    return out;
+  }
+  double step = 3600;
+  for (const double s : {10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0}) {
+    if (s * width / span >= minSpacingPx) {
+      step = s;
+      break;
+    }
+  }
+  // Doubled hours beyond that.
+  while (step * width / span < minSpacingPx) step *= 2;
+  for (double t = std::ceil(t0 / step) * step; t <= t1 + 1e-6; t += step) out.push_back(t);
+  return out;
+}
+
+}  // namespace flightsim::debrief

@@ -1,0 +1,249 @@
+// Altitude, airspeed and vertical speed against the simulated clock.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "debrief/NumberText.h"
+#include "debrief/SvgSections.h"
+
+namespace flightsim::debrief {
+
+void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,
+               int decimals, bool magnitudes) {
+  for (const double v : range.ticks()) {
+    const double py = y(v);
+    svg.line(plot.x, py, plot.right(), py, v == 0 ? "zero" : "grid");
+    std::string digits;
+    appendRounded(digits, magnitudes ? std::fabs(v) : v, decimals);
+    // Thousands apart, as the panel writes altitudes.
+    std::string label;
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (std::fabs(v) >= 10000 && i > first && i < point && (point - i) % 3 == 0)
+        label.push_back(',');
+      label.push_back(digits[i]);
+    }
+    svg.text(plot.x - 8, py + 4, "tick", label, "end");
+  }
+}
+
+void plotLabel(SvgText& svg, const Box& plot, std::string_view label, std::string_view unit) {
+  std::string text(label);
+  text.append("  (");
+  text.append(unit);
+  text.push_back(')');
+  svg.text(plot.x, plot.y - 8, "axis-label", text);
+}
+
+namespace {
+
+struct Quantity {
+  std::string_view id;
+  std::string_view label;
+  std::string_view unit;
+  float PassSample::*field;
+  bool fromZero;
+};
+
+constexpr Quantity quantities[] = {
+    {"altitude", "ALTITUDE", "FEET", &PassSample::altitude, true},
+    {"airspeed", "AIRSPEED", "KNOTS", &PassSample::airspeed, true},
+    {"vertical-speed", "VERTICAL SPEED", "FEET PER MINUTE", &PassSample::vertSpeed, false},
+};
+
+// The clock axis: a segment for the departure and one for the flight.
+struct ClockAxis {
+  ClockSegment departure;
+  ClockSegment flight;
+  bool hasDeparture = false;
+  bool hasFlight = false;
+  double x(const PassSample& s) const {
+    return s.phase == Phase::departure ? departure.x(s.clockSec) : flight.x(s.clockSec);
+  }
+};
+
+ClockAxis clockAxis(const FlightRecord& r, const Box& plot) {
+  ClockAxis a;
+  double d0 = 1e30, d1 = -1e30, f0 = 1e30, f1 = -1e30;
+  forEachState(r, [&](const PassSample& s, bool) {
+    if (!std::isfinite(s.clockSec)) return;
+    if (s.phase == Phase::departure) {
+      a.hasDeparture = true;
+      d0 = std::min<double>(d0, s.clockSec);
+      d1 = std::max<double>(d1, s.clockSec);
+    } else {
+      a.hasFlight = true;
+      f0 = std::min<double>(f0, s.clockSec);
+      f1 = std::max<double>(f1, s.clockSec);
+    }
+  });
+  const double gap = 26;
+  if (a.hasDeparture && a.hasFlight) {
+    // Each phase in proportion to its time, the departure at least an eighth
+    // of the width so that its roll can be read.
+    const double share = std::clamp((d1 - d0) / std::max(1.0, (d1 - d0) + (f1 - f0)), 0.125, 0.5);
+    const double wd = (plot.w - gap) * share;
+    a.departure = {d0, d1, plot.x, plot.x + wd};
+    a.flight = {f0, f1, plot.x + wd + gap, plot.right()};
+  } else if (a.hasDeparture) {
+    a.departure = {d0, d1, plot.x, plot.right()};
+  } else if (a.hasFlight) {
+    a.flight = {f0, f1, plot.x, plot.right()};
+  }
+  return a;
+}
+
+// The first state that meets pred, if any.
+template <typename Pred>
+const PassSample* firstState(const FlightRecord& r, Pred pred) {
+  for (const PassSample& s : r.passes)
+    if (pred(s)) return &s;
+  if (r.end && pred(*r.end)) return &*r.end;
+  return nullptr;
+}
+
+void drawBands(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Box& plot,
+               bool labels) {
+  struct Band {
+    Phase phase;
+    double x0, x1;
+  };
+  std::vector<Band> bands;
+  if (a.hasDeparture) bands.push_back({Phase::departure, a.departure.x0, a.departure.x1});
+  if (a.hasFlight) {
+    const PassSample* capture =
+        firstState(r, [](const PassSample& s) { return s.phase == Phase::approach; });
+    const double xc = capture ? a.x(*capture) : a.flight.x1;
+    if (xc > a.flight.x0) bands.push_back({Phase::enRoute, a.flight.x0, xc});
+    if (capture) bands.push_back({Phase::approach, xc, a.flight.x1});
+  }
+  for (const Band& b : bands) {
+    std::string cls = "band-";
+    cls.append(phaseId(b.phase));
+    svg.rect(b.x0, plot.y, std::max(1.0, b.x1 - b.x0), plot.h, cls);
+    if (!labels) continue;
+    std::string word(phaseWord(b.phase));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    // Only where it fits.
+    if (b.x1 - b.x0 >= 8.0 * static_cast<double>(word.size()))
+      svg.text((b.x0 + b.x1) / 2, plot.y + 16, "band-label", word, "middle");
+  }
+}
+
+void drawEvents(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Box& plot,
+                bool labels) {
+  const PassSample* capture =
+      firstState(r, [](const PassSample& s) { return s.phase == Phase::approach; });
+  const PassSample* contact =
+      firstState(r, [](const PassSample& s) { return s.phase == Phase::approach && s.onGround; });
+  // Each label on its own row, beside its line on whichever side has room.
+  const auto mark = [&](const PassSample* s, std::string_view label, double row) {
+    if (!s) return;
+    const double x = a.x(*s);
+    svg.line(x, plot.y, x, plot.bottom(), "event");
+    if (!labels) return;
+    if (x - plot.x > 90)
+      svg.text(x - 4, plot.y + row, "event-label", label, "end");
+    else
+      svg.text(x + 4, plot.y + row, "event-label", label);
+  };
+  mark(capture, "CAPTURE", 34);
+  mark(contact, "TOUCHDOWN", 50);
+}
+
+void drawClockTicks(SvgText& svg, const ClockAxis& a, const Box& plot, bool labels) {
+  for (const ClockSegment* seg : {&a.departure, &a.flight}) {
+    if ((seg == &a.departure && !a.hasDeparture) || (seg == &a.flight && !a.hasFlight)) continue;
+    for (const double t : seg->ticks(90)) {
+      const double x = seg->x(t);
+      svg.line(x, plot.y, x, plot.bottom(), "grid");
+      svg.line(x, plot.bottom(), x, plot.bottom() + 5, "axis");
+      if (labels)
+        svg.text(x, plot.bottom() + 19, "tick", clockText(static_cast<float>(t)), "middle");
+    }
+  }
+  if (a.hasDeparture && a.hasFlight) {
+    // The break between the two clocks.
+    const double xb = (a.departure.x1 + a.flight.x0) / 2;
+    svg.line(xb - 6, plot.bottom() + 6, xb - 2, plot.bottom() - 6, "axis");
+    svg.line(xb + 2, plot.bottom() + 6, xb + 6, plot.bottom() - 6, "axis");
+  }
+}
+
+void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const LinearScale& y,
+                const Quantity& q) {
+  for (const Phase phase : {Phase::departure, Phase::enRoute, Phase::approach}) {
+    int count = 0;
+    forEachState(r, [&](const PassSample& s, bool) {
+      if (s.phase != phase) return;
+      if (count++ == 0) {
+        std::string id = "profile-";
+        id.append(q.id);
+        id.push_back('-');
+        id.append(phaseId(phase));
+        svg.open("polyline").id(id).cls(trackClass(phase)).pointsBegin();
+      }
+      svg.point(a.x(s), y(s.*q.field));
+    });
+    if (count > 0) svg.pointsEnd().close();
+  }
+  // The capture pass, flown en route into the approach on one clock.
+  const PassSample* prev = nullptr;
+  forEachState(r, [&](const PassSample& s, bool) {
+    if (prev && prev->phase == Phase::enRoute && s.phase == Phase::approach)
+      svg.line(a.x(*prev), y(prev->*q.field), a.x(s), y(s.*q.field), trackClass(Phase::enRoute));
+    prev = &s;
+  });
+}
+
+}  // namespace
+
+double drawProfiles(Page& page, double y) {
+  SvgText& svg = page.svg;
+  const FlightRecord& r = page.record;
+  sectionHeader(svg, y, "PROFILES", "AGAINST THE SIMULATED CLOCK (HH:MM:SS)");
+  const double plotX = pageMargin + 70;
+  const double plotW = pageWidth - pageMargin - plotX;
+  const double plotH = 150;
+  double top = y + 66;
+  const Box first{plotX, top, plotW, plotH};
+  const ClockAxis axis = clockAxis(r, first);
+  if (!axis.hasDeparture && !axis.hasFlight) {
+    svg.text(pageMargin, top + 20, "message", "NO PASSES WERE FLOWN");
+    return top + 50;
+  }
+  for (std::size_t i = 0; i < std::size(quantities); ++i) {
+    const Quantity& q = quantities[i];
+    const Box plot{plotX, top, plotW, plotH};
+    double lo = q.fromZero ? 0 : 1e30;
+    double hi = q.fromZero ? 500 : -1e30;
+    forEachState(r, [&](const PassSample& s, bool) {
+      const double v = s.*q.field;
+      if (!std::isfinite(v)) return;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    });
+    if (!q.fromZero) {
+      lo = std::min(lo, -500.0);
+      hi = std::max(hi, 500.0);
+    }
+    const TickRange range = niceRange(lo, hi, 4);
+    const LinearScale ys{range.lo, range.hi, plot.bottom(), plot.y};
+    svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
+    drawBands(svg, r, axis, plot, i == 0);
+    drawYAxis(svg, plot, ys, range, 0, false);
+    const bool last = i + 1 == std::size(quantities);
+    drawClockTicks(svg, axis, plot, last);
+    drawEvents(svg, r, axis, plot, i == 0);
+    drawSeries(svg, r, axis, ys, q);
+    svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
+    plotLabel(svg, plot, q.label, q.unit);
+    top += plotH + 52;
+  }
+  return top + 4;
+}
+
+}  // namespace flightsim::debrief

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "debrief/ChartGeometry.h"
+#include "debrief/DebriefSvg.h"
+#include "debrief/PlotAxes.h"
+#include "debrief/SvgText.h"
+#include "state/Tables.h"
+
+// The parts of the debrief picture, each drawn from a top edge down; each
+// returns the top edge of what follows it.
+namespace flightsim::debrief {
+
+inline constexpr double pageWidth = 1200;
+inline constexpr double pageMargin = 40;
+inline constexpr double contentWidth = pageWidth - 2 * pageMargin;
+
+// Where each pass puts the aircraft on the chart: the departure in its
+// runway's frame, en route by the game's own position, the approach in the
+// runway frame laid down from the capture point.
+class TrackPlacer {
+ public:
+  explicit TrackPlacer(const FlightRecord& record);
+  Position at(const PassSample& s) const;
+  const FeetFrame& approach() const { return approach_; }
+  const FeetFrame& departure() const { return departure_; }
+
+ private:
+  FeetFrame departure_;
+  FeetFrame approach_;
+  bool captured_ = false;
+};
+
+struct Page {
+  SvgText& svg;
+  const FlightRecord& record;
+  const DebriefInfo& info;
+  const Tables& tables;  // the navigation database
+  TrackPlacer placer;
+};
+
+// Every sample in order, then the end state; the flag tells the end.
+void forEachState(const FlightRecord& record,
+                  const std::function<void(const PassSample&, bool end)>& fn);
+
+// The row of the station table whose frequency is exactly freq, or -1.
+int stationOf(const Tables& tables, float freq);
+bool hasApproach(const NavStation& st);
+
+// The station whose approach the flight flew, or else the last one tuned
+// that has an approach; -1 when there is none.
+int approachStation(const Page& page);
+
+void sectionHeader(SvgText& svg, double y, std::string_view title, std::string_view note = {});
+std::string_view trackClass(Phase phase);
+std::string_view phaseId(Phase phase);
+// A course in three digits, "075".
+std::string courseText(float course);
+
+double drawTitleBlock(Page& page, double y);
+double drawRouteChart(Page& page, double y);
+double drawProfiles(Page& page, double y);
+double drawApproach(Page& page, double y);
+// The runway after a captured approach: the touchdown as the report gave it
+// and the roll-out.
+double drawTouchdown(Page& page, double y);
+// The runway of a run that ended in the departure: the roll to its end.
+double drawTakeoffRoll(Page& page, double y);
+// The approach area chart in box; false when no station with an approach
+// was flown or tuned.
+bool drawApproachArea(Page& page, const Box& box);
+
+// Axis helpers of the plots; magnitudes labels the ticks without their sign
+// (where the sides are named instead).
+void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,
+               int decimals, bool magnitudes);
+void plotLabel(SvgText& svg, const Box& plot, std::string_view label, std::string_view unit);
+
+}  // namespace flightsim::debrief

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "debrief/PassCollector.h"
+#include "flight/NavDatabase.h"
+#include "flight/Rhumb.h"
+#include "program/Program.h"
+#include "support/FakeConsole.h"
+#include "support/FlightPilot.h"
+
+namespace flightsim {
+namespace {
+
+struct FlownRun {
+  Ending ending;
+  std::string bytes;
+  std::vector<int> pauses;
+  std::vector<std::string> prompts;
+  int reads = 0;
+  int discards = 0;
+  debrief::FlightRecord record;
+};
+
+// One run from the briefing with the pilot of the plans, with or without the
+// collector in front of the console.
+FlownRun fly(std::uint64_t seed, const testing::FlightPlan& plan,
+             const testing::TakeoffPlan& takeoff, int maxPasses, bool collect) {
+  testing::FakeConsole con;
+  debrief::PassCollector collector(con);
+  SeededRandom rnd(seed);
+  Sim sim(collect ? static_cast<Console&>(collector) : con, rnd);
+  collector.attach(sim);
+  testing::FlightPilot pilot(sim, con, plan, takeoff);
+  pilot.fly(maxPasses);
+  FlownRun r;
+  r.ending = runProgram(sim);
+  r.bytes = con.bytes;
+  r.pauses = con.pauses;
+  r.prompts = con.prompts;
+  r.reads = con.reads;
+  r.discards = con.discards;
+  if (collect) r.record = collector.finish(r.ending);
+  return r;
+}
+
+struct Case {
+  const char* what;
+  std::function<void(testing::FlightPlan&, testing::TakeoffPlan&)> plan;
+  int maxPasses;
+  Ending ending;
+};
+
+const Case cases[] = {
+    {"landing at 115.9", [](auto& p, auto&) { p.station = 0; }, 20000, Ending::outcome(0)},
+    {"landing at 112.2", [](auto& p, auto&) { p.station = 5; }, 20000, Ending::outcome(0)},
+    {"crash en route", [](auto& p, auto&) { p.diveEnRoute = true; }, 20000, Ending::outcome(1)},
+    {"tail strike", [](auto&, auto& t) { t.rotateAtKnots = 100; }, 20000,
+     Ending::takeoffFailure(1)},
+    {"trim sequence missed", [](auto&, auto& t) { t.raiseWheels = false; }, 20000,
+     Ending::trimAbort()},
+    {"interrupted in flight", [](auto& p, auto&) { p.station = 15; }, 300,
+     Ending::interrupted(124)},
+};
+
+// The collector only looks: the same seed and keys send the same bytes, with
+// the same pauses, prompts, reads and type-ahead drops, to the same end.
+TEST(PassCollector, TheRunIsTheSameWithAndWithoutIt) {
+  for (const Case& c : cases) {
+    for (std::uint64_t seed : {2u, 9u}) {
+      testing::FlightPlan plan;
+      testing::TakeoffPlan takeoff;
+      c.plan(plan, takeoff);
+      const FlownRun plain = fly(seed, plan, takeoff, c.maxPasses, false);
+      const FlownRun collected = fly(seed, plan, takeoff, c.maxPasses, true);
+      SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+      EXPECT_EQ(plain.ending, c.ending);
+      EXPECT_EQ(collected.ending, plain.ending);
+      EXPECT_TRUE(collected.bytes == plain.bytes) << "the byte streams differ";
+      EXPECT_EQ(collected.pauses, plain.pauses);
+      EXPECT_EQ(collected.prompts, plain.prompts);
+      EXPECT_EQ(collected.reads, plain.reads);
+      EXPECT_EQ(collected.discards, plain.discards);
+      // One sample per key read of the game, and the state it ended with.
+      EXPECT_EQ(static_cast<int>(collected.record.passes.size()), plain.reads);
+      ASSERT_TRUE(collected.record.end.has_value());
+      ASSERT_TRUE(collected.record.ending.has_value());
+      EXPECT_EQ(*collected.record.ending, plain.ending);
+    }
+  }
+}
+
+// Passes count the key reads from 1 across both phases; the phases follow in
+// order; each phase's first pass shows its start-up state.
+TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
+  testing::FlightPlan plan;
+  plan.station = 7;
+  const FlownRun run = fly(4, plan, {}, 20000, true);
+  ASSERT_EQ(run.ending, Ending::outcome(0));
+  const auto& passes = run.record.passes;
+  ASSERT_FALSE(passes.empty());
+  int departure = 0, enRoute = 0, approach = 0;
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    EXPECT_EQ(passes[i].pass, static_cast<int>(i) + 1);
+    if (i > 0) {
+      EXPECT_GE(passes[i].phase, passes[i - 1].phase) << "pass " << passes[i].pass;
+    }
+    switch (passes[i].phase) {
+      case debrief::Phase::departure:
+        ++departure;
+        break;
+      case debrief::Phase::enRoute:
+        ++enRoute;
+        break;
+      case debrief::Phase::approach:
+        ++approach;
+        break;
+    }
+  }
+  EXPECT_GT(departure, 50);
+  EXPECT_GT(enRoute, 50);
+  EXPECT_GT(approach, 20);
+  // The departure's first panel has had one clock step; the flight's none.
+  EXPECT_FLOAT_EQ(passes.front().clockSec, 28741.2f);
+  EXPECT_TRUE(passes.front().wheelsDown);
+  EXPECT_FALSE(passes.front().flapsDown);
+  const debrief::PassSample& firstFlight = passes[departure];
+  EXPECT_EQ(firstFlight.phase, debrief::Phase::enRoute);
+  EXPECT_EQ(firstFlight.clockSec, 28920);
+  EXPECT_EQ(firstFlight.latitude, 39.8667f);
+  EXPECT_EQ(firstFlight.longitude, 75.25f);
+  EXPECT_EQ(firstFlight.altitude, 1900);
+  EXPECT_FALSE(firstFlight.wheelsDown);
+  const debrief::PassSample& firstApproach = passes[departure + enRoute];
+  EXPECT_EQ(firstApproach.along, 36481);
+  EXPECT_EQ(firstApproach.across, 0);
+  EXPECT_EQ(run.record.capturePass, firstApproach.pass);
+  // The pass that ended the run is the last key read.
+  EXPECT_EQ(run.record.end->pass, passes.back().pass);
+  EXPECT_LE(run.record.end->airspeed, 0);
+  EXPECT_TRUE(run.record.end->onGround);
+}
+
+// The capture point is where the en-route position stood at the capture:
+// inside the station's gate, and the flight's last en-route position before
+// it lies one pass back.
+TEST(PassCollector, TakesTheCapturePointInTheGate) {
+  for (int station : {0, 2, 5, 7, 8, 15}) {
+    testing::FlightPlan plan;
+    plan.station = station;
+    const FlownRun run = fly(6, plan, {}, 20000, true);
+    SCOPED_TRACE("station " + std::to_string(station));
+    ASSERT_EQ(run.ending, Ending::outcome(0));
+    const debrief::FlightRecord& r = run.record;
+    ASSERT_TRUE(r.captured);
+    Tables t;
+    fillNavStations(t);
+    const NavStation& st = t.navStations[station];
+    EXPECT_EQ(r.approachFreq, st.navFreq);
+    EXPECT_EQ(r.finalCourse, st.navCourseB);
+    const CourseDistance cd = courseAndDistance(st.navLat, st.navLong, r.captureLat, r.captureLong);
+    EXPECT_GE(cd.distance, 10);
+    EXPECT_LE(cd.distance, 12);
+    EXPECT_NEAR(cd.course, st.navCourseA, 9);
+    // One 3-second pass at the approach speeds of the pilot is under a mile.
+    const debrief::PassSample& before = r.passes[static_cast<std::size_t>(r.capturePass - 2)];
+    ASSERT_EQ(before.phase, debrief::Phase::enRoute);
+    const CourseDistance step =
+        courseAndDistance(before.latitude, before.longitude, r.captureLat, r.captureLong);
+    EXPECT_GT(step.distance, 0);
+    EXPECT_LT(step.distance, 1);
+    ASSERT_TRUE(r.touchedDown);
+    EXPECT_LT(r.touchdownAlong, 0);
+  }
+}
+
+}  // namespace
+}  // namespace flightsim

@@ -1,0 +1,606 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "debrief/ChartGeometry.h"
+#include "debrief/CsvTable.h"
+#include "debrief/DebriefParse.h"
+#include "debrief/DebriefSvg.h"
+#include "flight/NavDatabase.h"
+#include "flight/Rhumb.h"
+#include "support/DebriefFlight.h"
+
+namespace flightsim {
+namespace {
+
+using testing::SvgElement;
+
+constexpr int approaches[] = {0, 2, 5, 7, 8, 15};
+constexpr double degPerRadian = 57.2958;
+
+// What xmllint says of the document; empty when it accepts it.
+std::string xmllintComplaints(const std::string& doc, const std::string& name) {
+  if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
+    return "xmllint is missing (tools/install-deps.sh installs libxml2-utils)";
+  const std::string path =
+      ::testing::TempDir() + "debrief-" + std::to_string(::getpid()) + "-" + name + ".svg";
+  std::ofstream(path, std::ios::binary) << doc;
+  const std::string cmd = "xmllint --noout --nonet '" + path + "' 2>&1";
+  std::string said;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) said.append(buf, n);
+    if (::pclose(p) != 0 && said.empty()) said = "xmllint failed";
+  }
+  std::remove(path.c_str());
+  return said;
+}
+
+// The chart's projection, found from four of its stations: x from the two
+// farthest apart east to west, y from the two farthest apart north to south.
+struct Projection {
+  double a = 0, b = 0;  // x = a * (-longitude * 60) + b
+  double c = 0, d = 0;  // y = -c * meridionalParts(latitude) + d
+
+  double x(double lon) const { return a * (-lon * 60) + b; }
+  double y(double lat) const { return -c * meridionalParts(static_cast<float>(lat)) + d; }
+  // Back from the picture to the earth.
+  Position at(double px, double py) const {
+    const double lon = -((px - b) / a) / 60;
+    const double parts = (d - py) / c;
+    double lo = 0, hi = 89.98;
+    for (int i = 0; i < 80; ++i) {
+      const double mid = (lo + hi) / 2;
+      (meridionalParts(static_cast<float>(mid)) < parts ? lo : hi) = mid;
+    }
+    return {static_cast<float>((lo + hi) / 2), static_cast<float>(lon)};
+  }
+};
+
+Projection fitProjection(const std::vector<SvgElement>& els, const std::string& prefix,
+                         const Tables& t) {
+  const auto at = [&](int i) {
+    const SvgElement* e = testing::byId(els, prefix + "station-" + std::to_string(i));
+    EXPECT_NE(e, nullptr) << prefix << "station-" << i;
+    return e ? std::make_pair(e->num("cx"), e->num("cy")) : std::make_pair(0.0, 0.0);
+  };
+  const NavStation& east = t.navStations[3];
+  const NavStation& west = t.navStations[12];
+  const NavStation& north = t.navStations[5];
+  const NavStation& south = t.navStations[6];
+  Projection p;
+  const double xe = -east.navLong * 60.0, xw = -west.navLong * 60.0;
+  p.a = (at(3).first - at(12).first) / (xe - xw);
+  p.b = at(3).first - p.a * xe;
+  const double yn = meridionalParts(north.navLat), ys = meridionalParts(south.navLat);
+  p.c = (at(6).second - at(5).second) / (yn - ys);
+  p.d = at(5).second + p.c * yn;
+  return p;
+}
+
+const SvgElement& element(const std::vector<SvgElement>& els, const std::string& id) {
+  const SvgElement* e = testing::byId(els, id);
+  if (!e) {
+    ADD_FAILURE() << "no element " << id;
+    static const SvgElement none;
+    return none;
+  }
+  return *e;
+}
+
+std::pair<double, double> centre(const SvgElement& e) {
+  return {e.num("cx"), e.num("cy")};
+}
+
+double angleDiff(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+// The report's position lines as the player reads them on the final screen.
+std::vector<std::string> reportPositionLines(const ScreenModel& screen) {
+  std::vector<std::string> out;
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    std::string t = screen.text(r);
+    if (t.find("OF RUNWAY") == std::string::npos && t.find("CENTER-LINE") == std::string::npos)
+      continue;
+    // Not the rest position, nor the runway's size.
+    if (t.find("FROM THE RUNWAY") != std::string::npos || t.find("SIZE") != std::string::npos)
+      continue;
+    const std::size_t first = t.find_first_not_of(' ');
+    out.push_back(t.substr(first));
+  }
+  return out;
+}
+
+struct Drawn {
+  testing::DebriefFlight flight;
+  std::string svg;
+  std::vector<std::vector<std::string>> csv;
+  std::vector<SvgElement> els;
+};
+
+Drawn drawLanding(int station, std::uint64_t seed) {
+  Drawn d;
+  d.flight = testing::flyForDebrief(station, seed);
+  d.svg = debrief::svgText(d.flight.record, {seed, "2024-06-01 10:00", "YOU MADE IT"});
+  d.csv = testing::csvRows(debrief::csvText(d.flight.record));
+  d.els = testing::scanSvg(d.svg);
+  return d;
+}
+
+// The rows of the CSV (the end row too) in the given phase.
+std::vector<const std::vector<std::string>*> rowsOf(const Drawn& d, const char* phase,
+                                                    bool withEnd) {
+  std::vector<const std::vector<std::string>*> out;
+  for (std::size_t i = 1; i < d.csv.size(); ++i) {
+    if (d.csv[i].size() < 2) continue;
+    if (d.csv[i][1] == phase) out.push_back(&d.csv[i]);
+  }
+  if (withEnd) {
+    const debrief::PassSample& end = *d.flight.record.end;
+    if (debrief::phaseWord(end.phase) == phase) out.push_back(&d.csv.back());
+  }
+  return out;
+}
+
+float cell(const std::vector<std::string>& row, int column) {
+  return testing::cellFloat(row[static_cast<std::size_t>(column)]).value_or(NAN);
+}
+constexpr int cLat = 4, cLong = 5, cAltitude = 6, cAlong = 24, cAcross = 25;
+
+TEST(DebriefSvg, XmllintAcceptsThePictureOfEachLanding) {
+  for (const int station : approaches) {
+    const Drawn d = drawLanding(station, 3);
+    ASSERT_EQ(d.flight.record.ending, Ending::outcome(0)) << "station " << station;
+    EXPECT_EQ(xmllintComplaints(d.svg, std::to_string(station)), "") << "station " << station;
+  }
+}
+
+// Nothing in the picture runs, loads or is fetched: no script, no images, no
+// fonts, links or style sheets from outside; references only inside it.
+TEST(DebriefSvg, SelfContained) {
+  const Drawn d = drawLanding(8, 4);
+  for (const char* banned : {"<script", "<image", "<foreignObject", "href", "@import", "@font-face",
+                             "<a ", "onload", "onclick", "javascript"})
+    EXPECT_EQ(d.svg.find(banned), std::string::npos) << banned;
+  std::size_t at = 0;
+  int urls = 0;
+  while ((at = d.svg.find("url(", at)) != std::string::npos) {
+    EXPECT_EQ(d.svg[at + 4], '#') << d.svg.substr(at, 30);
+    at += 4;
+    ++urls;
+  }
+  EXPECT_GT(urls, 0);
+  // Each id names one element.
+  std::set<std::string> ids;
+  for (const SvgElement& e : d.els) {
+    if (e.has("id")) {
+      EXPECT_TRUE(ids.insert(e.attrs.at("id")).second) << e.attrs.at("id");
+    }
+  }
+  EXPECT_GT(ids.size(), 40u);
+  // The only address is the SVG namespace itself.
+  std::size_t http = d.svg.find("http");
+  EXPECT_EQ(d.svg.substr(http, 26), "http://www.w3.org/2000/svg");
+  EXPECT_EQ(d.svg.find("http", http + 1), std::string::npos);
+}
+
+// Text stays readable at the picture's own size: no font under 12 pixels, on
+// a page about as wide as a screen.
+TEST(DebriefSvg, TextIsReadableAtThePicturesSize) {
+  const Drawn d = drawLanding(15, 4);
+  const SvgElement& svg = d.els.front();
+  ASSERT_EQ(svg.tag, "svg");
+  EXPECT_EQ(svg.attrs.at("version"), "1.1");
+  EXPECT_GE(svg.num("width"), 1000);
+  EXPECT_LE(svg.num("width"), 1600);
+  const std::regex size("font-size:\\s*([0-9.]+)px");
+  int sizes = 0;
+  for (auto it = std::sregex_iterator(d.svg.begin(), d.svg.end(), size);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_GE(std::stod((*it)[1]), 12) << (*it)[0];
+    ++sizes;
+  }
+  EXPECT_GT(sizes, 5);
+  for (const SvgElement& e : d.els) EXPECT_FALSE(e.has("font-size")) << e.tag;
+  // Every text element is in the palette of the style sheet.
+  for (const SvgElement& e : d.els) {
+    if (e.tag == "text") {
+      EXPECT_TRUE(e.has("class")) << e.text;
+    }
+  }
+}
+
+// The stations, the gates with their final courses and the runways stand on
+// the chart where the navigation database puts them, through one Mercator
+// projection with the same scale both ways.
+TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
+  Tables t;
+  fillNavStations(t);
+  for (const int station : approaches) {
+    const Drawn d = drawLanding(station, 7 + static_cast<std::uint64_t>(station));
+    SCOPED_TRACE("station " + std::to_string(station));
+    for (const std::string prefix : {"route-", "area-"}) {
+      SCOPED_TRACE("chart " + prefix);
+      const Projection p = fitProjection(d.els, prefix, t);
+      EXPECT_NEAR(p.a / p.c, 1, 1e-4) << "not conformal";
+      for (int i = 0; i < 16; ++i) {
+        const NavStation& st = t.navStations[i];
+        const auto [x, y] = centre(element(d.els, prefix + "station-" + std::to_string(i)));
+        EXPECT_NEAR(x, p.x(st.navLong), 0.02) << "station " << i;
+        EXPECT_NEAR(y, p.y(st.navLat), 0.02) << "station " << i;
+        const bool approach = st.navCourseA != 0 || st.navCourseB != 0;
+        const bool drawnHere = prefix == "route-" || i == station;
+        const SvgElement* gate = testing::byId(d.els, prefix + "gate-" + std::to_string(i));
+        EXPECT_EQ(gate != nullptr, approach && drawnHere) << "gate " << i;
+        if (!gate || !approach) continue;
+        // 10 and 12 miles out on the gate radial, run by the game's rhumb
+        // line from the station.
+        const Position in = rhumbStep(st.navLat, st.navLong, st.navCourseA, 10);
+        const Position out = rhumbStep(st.navLat, st.navLong, st.navCourseA, 12);
+        EXPECT_NEAR(gate->num("x1"), p.x(in.lon), 0.02);
+        EXPECT_NEAR(gate->num("y1"), p.y(in.lat), 0.02);
+        EXPECT_NEAR(gate->num("x2"), p.x(out.lon), 0.02);
+        EXPECT_NEAR(gate->num("y2"), p.y(out.lat), 0.02);
+        // And by the receiver's own sailing back from the chart (the two
+        // sailings of the game differ by a few parts in a thousand).
+        const Position inner = p.at(gate->num("x1"), gate->num("y1"));
+        const Position outer = p.at(gate->num("x2"), gate->num("y2"));
+        const CourseDistance ci = courseAndDistance(st.navLat, st.navLong, inner.lat, inner.lon);
+        const CourseDistance co = courseAndDistance(st.navLat, st.navLong, outer.lat, outer.lon);
+        EXPECT_NEAR(ci.distance, 10, 0.05);
+        EXPECT_NEAR(co.distance, 12, 0.06);
+        EXPECT_NEAR(angleDiff(ci.course, st.navCourseA), 0, 0.3);
+        EXPECT_NEAR(angleDiff(co.course, st.navCourseA), 0, 0.3);
+        // The final course from the middle of the gate, as far as the
+        // approach runs to the glide-path origin.
+        const SvgElement& fin = element(d.els, prefix + "final-" + std::to_string(i));
+        const Position mid = rhumbStep(st.navLat, st.navLong, st.navCourseA, 11);
+        const Position end = rhumbStep(mid.lat, mid.lon, st.navCourseB, 36481 / 6084.0f);
+        EXPECT_NEAR(fin.num("x1"), p.x(mid.lon), 0.02);
+        EXPECT_NEAR(fin.num("y1"), p.y(mid.lat), 0.02);
+        EXPECT_NEAR(fin.num("x2"), p.x(end.lon), 0.02);
+        EXPECT_NEAR(fin.num("y2"), p.y(end.lat), 0.02);
+        const Position f0 = p.at(fin.num("x1"), fin.num("y1"));
+        const Position f1 = p.at(fin.num("x2"), fin.num("y2"));
+        const CourseDistance cf = courseAndDistance(f0.lat, f0.lon, f1.lat, f1.lon);
+        EXPECT_NEAR(angleDiff(cf.course, st.navCourseB), 0, 0.3);
+        EXPECT_NEAR(cf.distance, 36481 / 6084.0, 0.03);
+      }
+      // The departure runway ends at the start of the flight phase, on 075.
+      const auto [sx, sy] = centre(element(d.els, prefix + "start"));
+      EXPECT_NEAR(sx, p.x(75.25f), 0.02);
+      EXPECT_NEAR(sy, p.y(39.8667f), 0.02);
+      const SvgElement& rwy = element(d.els, prefix + "departure-runway");
+      EXPECT_NEAR(rwy.num("x2"), sx, 0.02);
+      EXPECT_NEAR(rwy.num("y2"), sy, 0.02);
+      const Position rollStart = rhumbStep(39.8667f, 75.25f, 255, 10500 / 6084.0f);
+      EXPECT_NEAR(rwy.num("x1"), p.x(rollStart.lon), 0.02);
+      EXPECT_NEAR(rwy.num("y1"), p.y(rollStart.lat), 0.02);
+      const Position r0 = p.at(rwy.num("x1"), rwy.num("y1"));
+      const Position r1 = p.at(rwy.num("x2"), rwy.num("y2"));
+      const CourseDistance cr = courseAndDistance(r0.lat, r0.lon, r1.lat, r1.lon);
+      EXPECT_NEAR(cr.distance, 10500 / 6084.0, 0.025);
+      if (prefix == "area-") {
+        EXPECT_NEAR(angleDiff(cr.course, 75), 0, 0.5);
+      }
+    }
+  }
+}
+
+// The track's points are the flight's places at its passes, as the CSV
+// gives them: en route the position itself; the approach in the runway
+// frame laid down from the capture point along the final course; the
+// departure in its runway's frame.
+TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
+  Tables t;
+  fillNavStations(t);
+  for (const int station : approaches) {
+    const Drawn d = drawLanding(station, 12 + static_cast<std::uint64_t>(station));
+    SCOPED_TRACE("station " + std::to_string(station));
+    const debrief::FlightRecord& rec = d.flight.record;
+    ASSERT_TRUE(rec.captured);
+
+    const Projection route = fitProjection(d.els, "route-", t);
+    const auto enRoute = rowsOf(d, "en route", true);
+    const auto enPts = testing::pointsOf(element(d.els, "route-track-en-route"));
+    ASSERT_EQ(enPts.size(), enRoute.size());
+    for (std::size_t i = 0; i < enPts.size(); ++i) {
+      EXPECT_NEAR(enPts[i].first, route.x(cell(*enRoute[i], cLong)), 0.02) << i;
+      EXPECT_NEAR(enPts[i].second, route.y(cell(*enRoute[i], cLat)), 0.02) << i;
+    }
+
+    const auto departure = rowsOf(d, "departure", true);
+    const auto depPts = testing::pointsOf(element(d.els, "route-track-departure"));
+    ASSERT_EQ(depPts.size(), departure.size());
+    const SvgElement& rwy = element(d.els, "route-departure-runway");
+    const Position rollStart = route.at(rwy.num("x1"), rwy.num("y1"));
+    for (std::size_t i = 0; i < depPts.size(); i += 7) {
+      const Position at = route.at(depPts[i].first, depPts[i].second);
+      const double feet = std::hypot(cell(*departure[i], cAlong), cell(*departure[i], cAcross));
+      EXPECT_NEAR(courseAndDistance(rollStart.lat, rollStart.lon, at.lat, at.lon).distance,
+                  feet / 6084, 0.01)
+          << i;
+    }
+
+    // The approach, on the zoomed chart of the approach area.
+    const Projection area = fitProjection(d.els, "area-", t);
+    const auto [cx, cy] = centre(element(d.els, "area-capture"));
+    EXPECT_NEAR(cx, area.x(rec.captureLong), 0.02);
+    EXPECT_NEAR(cy, area.y(rec.captureLat), 0.02);
+    const Position capture = area.at(cx, cy);
+    const auto approach = rowsOf(d, "approach", true);
+    const auto appPts = testing::pointsOf(element(d.els, "area-track-approach"));
+    ASSERT_EQ(appPts.size(), approach.size());
+    ASSERT_GT(appPts.size(), 20u);
+    EXPECT_NEAR(appPts[0].first, cx, 0.05);
+    EXPECT_NEAR(appPts[0].second, cy, 0.05);
+    for (std::size_t i = 0; i < appPts.size(); ++i) {
+      const double forward = 36481 - cell(*approach[i], cAlong);
+      const double right = cell(*approach[i], cAcross);
+      const double miles = std::hypot(forward, right) / 6084;
+      const Position at = area.at(appPts[i].first, appPts[i].second);
+      const CourseDistance cd = courseAndDistance(capture.lat, capture.lon, at.lat, at.lon);
+      EXPECT_NEAR(cd.distance, miles, 0.005 + miles * 0.005) << i;
+      if (miles > 0.3) {
+        const double course = rec.finalCourse + std::atan2(right, forward) * degPerRadian;
+        EXPECT_NEAR(angleDiff(cd.course, course), 0, 0.3) << i;
+      }
+    }
+    // The same points on the route chart.
+    const auto routeApp = testing::pointsOf(element(d.els, "route-track-approach"));
+    ASSERT_EQ(routeApp.size(), appPts.size());
+    for (std::size_t i = 0; i < routeApp.size(); ++i) {
+      const Position a = area.at(appPts[i].first, appPts[i].second);
+      EXPECT_NEAR(routeApp[i].first, route.x(a.lon), 0.02);
+      EXPECT_NEAR(routeApp[i].second, route.y(a.lat), 0.02);
+    }
+  }
+}
+
+// Each profile and approach plot maps the CSV's numbers onto one straight
+// scale, a point per pass.
+TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {
+  const Drawn d = drawLanding(2, 5);
+  struct Series {
+    const char* id;
+    const char* phase;
+    int column;
+    bool up;  // larger values higher on the page
+  };
+  const Series series[] = {
+      {"profile-altitude-departure", "departure", cAltitude, true},
+      {"profile-altitude-en-route", "en route", cAltitude, true},
+      {"profile-altitude-approach", "approach", cAltitude, true},
+      {"profile-airspeed-en-route", "en route", 7, true},
+      {"profile-vertical-speed-approach", "approach", 11, true},
+      {"approach-height", "approach", cAltitude, true},
+      // The approach seen from above: right of the centre line is down.
+      {"approach-offset", "approach", cAcross, false},
+  };
+  for (const Series& s : series) {
+    SCOPED_TRACE(s.id);
+    const auto rows = rowsOf(d, s.phase, true);
+    const auto pts = testing::pointsOf(element(d.els, s.id));
+    ASSERT_EQ(pts.size(), rows.size());
+    // Two rows with different values fix the scale; every other point is on it.
+    std::size_t i0 = 0, i1 = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (cell(*rows[i], s.column) < cell(*rows[i0], s.column)) i0 = i;
+      if (cell(*rows[i], s.column) > cell(*rows[i1], s.column)) i1 = i;
+    }
+    const double v0 = cell(*rows[i0], s.column), v1 = cell(*rows[i1], s.column);
+    // A level series is a level line.
+    const double k = v1 > v0 ? (pts[i1].second - pts[i0].second) / (v1 - v0) : (s.up ? -1 : 1);
+    EXPECT_EQ(k < 0, s.up);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_NEAR(pts[i].second, pts[i0].second + k * (cell(*rows[i], s.column) - v0), 0.03) << i;
+      if (i > 0 && std::string(s.id).rfind("profile", 0) == 0) {
+        EXPECT_GE(pts[i].first, pts[i - 1].first);
+      }
+    }
+  }
+}
+
+// The touchdown mark stands where the report put the first contact, and the
+// picture says it in the report's words.
+TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
+  for (const int station : approaches) {
+    const Drawn d = drawLanding(station, 9 + static_cast<std::uint64_t>(station));
+    SCOPED_TRACE("station " + std::to_string(station));
+    const auto lines = reportPositionLines(d.flight.finalScreen);
+    ASSERT_EQ(lines.size(), 2u) << d.flight.finalScreen.text(0);
+    const std::string alongText = element(d.els, "touchdown-along").text;
+    const std::string crossText = element(d.els, "touchdown-cross").text;
+    EXPECT_EQ(alongText, lines[0]);
+    EXPECT_EQ(crossText, lines[1]);
+    EXPECT_EQ(element(d.els, "title-landing").text, lines[0] + ", " + lines[1]);
+
+    // The reported whole feet, signed as the runway frame counts them.
+    const int alongFeet = std::stoi(lines[0]);
+    const bool inside = lines[0].find("INSIDE") != std::string::npos;
+    const int crossFeet = std::stoi(lines[1]);
+    const bool left = lines[1].find("LEFT") != std::string::npos;
+    const double pastThreshold = inside ? alongFeet : -alongFeet;
+    const double right = left ? -crossFeet : crossFeet;
+
+    const SvgElement& runway = element(d.els, "landing-runway");
+    const auto [tx, ty] = centre(element(d.els, "touchdown"));
+    const double feetPastThreshold = (tx - runway.num("x")) / runway.num("width") * 10500;
+    const double feetRight =
+        (ty - (runway.num("y") + runway.num("height") / 2)) / (runway.num("height") / 2) * 100;
+    // The report gives the largest whole number of feet not above the
+    // signed touchdown values (feet short of the threshold, feet right of
+    // the centre line), so the feet past the threshold lie in
+    // (past - 1, past] and the feet right in [right, right + 1). A hundredth
+    // of a pixel is about a tenth of a foot.
+    const double slack = 0.2;
+    EXPECT_GT(feetPastThreshold, pastThreshold - 1 - slack);
+    EXPECT_LE(feetPastThreshold, pastThreshold + slack);
+    EXPECT_GE(feetRight, right - slack);
+    EXPECT_LT(feetRight, right + 1 + slack);
+
+    // Where the aircraft came to rest, as the report of a landing gives it:
+    // whole feet inside the runway and off its centre line.
+    int restInside = -1, restOff = -1;
+    for (int row = 0; row < ScreenModel::rows; ++row) {
+      const std::string line = d.flight.finalScreen.text(row);
+      if (line.find("FEET INSIDE THE RUNWAY") != std::string::npos) restInside = std::stoi(line);
+      if (line.find("FEET FROM THE RUNWAY CENTER-LINE") != std::string::npos)
+        restOff = std::stoi(line);
+    }
+    ASSERT_GE(restInside, 0);
+    ASSERT_GE(restOff, 0);
+    const auto [rx, ry] = centre(element(d.els, "rest"));
+    const double restPast = (rx - runway.num("x")) / runway.num("width") * 10500;
+    const double restRight =
+        (ry - (runway.num("y") + runway.num("height") / 2)) / (runway.num("height") / 2) * 100;
+    EXPECT_GE(restPast, restInside - slack);
+    EXPECT_LT(restPast, restInside + 1 + slack);
+    EXPECT_GE(std::fabs(restRight), restOff - slack);
+    EXPECT_LT(std::fabs(restRight), restOff + 1 + slack);
+
+    // On the chart of the approach area, along the approach runway.
+    Tables t;
+    fillNavStations(t);
+    const Projection area = fitProjection(d.els, "area-", t);
+    const SvgElement& arwy = element(d.els, "area-approach-runway");
+    const Position threshold = area.at(arwy.num("x1"), arwy.num("y1"));
+    const Position farEnd = area.at(arwy.num("x2"), arwy.num("y2"));
+    const auto [ax, ay] = centre(element(d.els, "area-touchdown"));
+    const Position td = area.at(ax, ay);
+    // (The receiver's sailing differs from the rhumb line by a few parts in
+    // a thousand.)
+    const double length = 10500 / 6084.0;
+    EXPECT_NEAR(courseAndDistance(threshold.lat, threshold.lon, farEnd.lat, farEnd.lon).distance,
+                length, length * 0.01);
+    const double toTouchdown = std::hypot(pastThreshold, right) / 6084;
+    EXPECT_NEAR(courseAndDistance(threshold.lat, threshold.lon, td.lat, td.lon).distance,
+                toTouchdown, 0.001 + toTouchdown * 0.01);
+  }
+}
+
+// A run that ends in the departure shows its roll; the end mark stands
+// where the report of a run-out puts it past the end of the runway.
+TEST(DebriefSvg, TheTakeoffRollEndsWhereTheReportSays) {
+  testing::DebriefPlan plan;
+  plan.takeoff.lowerFlaps = false;  // no lift-off: the roll runs out
+  const testing::DebriefFlight f = testing::flyForDebrief(plan, 6);
+  ASSERT_EQ(f.record.ending, Ending::takeoffFailure(2));
+  int past = -1;
+  for (int row = 0; row < ScreenModel::rows; ++row) {
+    const std::string line = f.finalScreen.text(row);
+    const std::size_t at = line.find("MARSHLANDS LOCATED ");
+    if (at != std::string::npos) past = std::stoi(line.substr(at + 19));
+  }
+  ASSERT_GE(past, 0);
+  const std::string svg = debrief::svgText(f.record, {6, "", "TAKEOFF FAILED"});
+  EXPECT_EQ(xmllintComplaints(svg, "runout"), "");
+  const auto els = testing::scanSvg(svg);
+  const SvgElement& runway = element(els, "takeoff-runway");
+  const auto [ex, ey] = centre(element(els, "takeoff-end"));
+  const double feet = (ex - runway.num("x")) / runway.num("width") * 10500;
+  EXPECT_GE(feet, 10500 + past - 0.2);
+  EXPECT_LT(feet, 10500 + past + 1.2);
+  const auto track = testing::pointsOf(element(els, "takeoff-track"));
+  EXPECT_EQ(track.size(), f.record.passes.size() + 1);
+  EXPECT_EQ(testing::byId(els, "takeoff-lift-off"), nullptr);
+}
+
+TEST(DebriefSvg, TitleBlock) {
+  const testing::DebriefFlight f = testing::flyForDebrief(7, 5);
+  const std::string svg =
+      debrief::svgText(f.record, {18446744073709551615ull, "2024-06-01 10:00", "YOU MADE IT"});
+  const auto els = testing::scanSvg(svg);
+  EXPECT_EQ(element(els, "title-seed").text, "18446744073709551615");
+  EXPECT_EQ(element(els, "title-date").text, "2024-06-01 10:00");
+  EXPECT_EQ(element(els, "title-end").text, "YOU MADE IT");
+  EXPECT_EQ(element(els, "title-approach").text, "115.5 MHZ, FINAL COURSE 164");
+  EXPECT_EQ(element(els, "title-passes").text, std::to_string(f.record.passes.size()));
+}
+
+// Texts from outside the program (the date, the title) cannot break the
+// document: markup characters are escaped, bytes that are no UTF-8 replaced.
+TEST(DebriefSvg, OutsideTextsAreEscaped) {
+  const testing::DebriefFlight f = testing::flyForDebrief(15, 5);
+  const std::string title = "A<B & \"C\" 'D' ]]> </svg>";
+  const std::string svg = debrief::svgText(f.record, {1,
+                                                      "\xff\xfe"
+                                                      "2024\x01",
+                                                      title});
+  EXPECT_EQ(xmllintComplaints(svg, "escaped"), "");
+  const auto els = testing::scanSvg(svg);
+  EXPECT_EQ(element(els, "title-end").text, title);
+  EXPECT_EQ(element(els, "title-date").text, "??2024?");
+}
+
+// Every other end of a run draws too: what it has, and says what it lacks.
+TEST(DebriefSvg, EveryEndDraws) {
+  struct Case {
+    const char* what;
+    testing::DebriefPlan plan;
+    Ending ending;
+    bool approach;
+    bool touchdown;
+  };
+  std::vector<Case> cases;
+  {
+    testing::DebriefPlan p;
+    p.takeoff.rotateAtKnots = 100;
+    cases.push_back({"tail strike", p, Ending::takeoffFailure(1), false, false});
+  }
+  {
+    testing::DebriefPlan p;
+    p.flight.diveEnRoute = true;
+    cases.push_back({"crash en route", p, Ending::outcome(1), false, false});
+  }
+  {
+    testing::DebriefPlan p;
+    p.flight.station = 0;
+    p.flight.missedAtFeet = 300;
+    cases.push_back({"missed approach", p, Ending::outcome(10), true, false});
+  }
+  {
+    testing::DebriefPlan p;
+    p.flight.station = 5;
+    p.flight.lowerGear = false;
+    cases.push_back({"wheels up", p, Ending::outcome(6), true, true});
+  }
+  {
+    testing::DebriefPlan p;
+    p.flight.station = 8;
+    p.maxPasses = 500;
+    cases.push_back({"interrupted", p, Ending::interrupted(124), false, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::DebriefFlight f = testing::flyForDebrief(c.plan, 3);
+    ASSERT_EQ(f.record.ending, c.ending);
+    const std::string svg = debrief::svgText(f.record, {3, "", c.what});
+    EXPECT_EQ(xmllintComplaints(svg, "end"), "");
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    const auto els = testing::scanSvg(svg);
+    EXPECT_EQ(testing::byId(els, "approach-height") != nullptr, c.approach);
+    EXPECT_EQ(testing::byId(els, "touchdown") != nullptr, c.touchdown);
+    EXPECT_EQ(testing::byId(els, "touchdown-none") != nullptr, c.approach && !c.touchdown);
+    EXPECT_EQ(element(els, "title-landing").text == "NO TOUCHDOWN", !c.touchdown);
+    const bool departureEnd = c.ending.kind == Ending::Kind::takeoffFailure;
+    EXPECT_EQ(testing::byId(els, "takeoff-track") != nullptr, departureEnd);
+  }
+  // Nothing flown at all.
+  const std::string empty = debrief::svgText({}, {});
+  EXPECT_EQ(xmllintComplaints(empty, "empty"), "");
+}
+
+}  // namespace
+}  // namespace flightsim

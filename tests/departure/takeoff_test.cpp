@@ -1,35 +1,43 @@
 #include <gtest/gtest.h>
 
+#include "autopilot/AutopilotConsole.h"
 #include "departure/DepartureStart.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
-#include "support/TakeoffPilot.h"
 
 namespace flightsim {
 namespace {
 
+using autopilot::AutopilotConsole;
+using autopilot::TakeoffPlan;
 using testing::expectGolden;
 using testing::FakeConsole;
 using testing::ScriptedRandom;
-using testing::TakeoffPilot;
-using testing::TakeoffPlan;
+
+AutopilotConsole pilotFor(FakeConsole& fake, const TakeoffPlan& takeoff) {
+  autopilot::FlightPlan plan;
+  plan.takeoff = takeoff;
+  fake.maxReads = 2000;
+  return AutopilotConsole(fake, *autopilot::approachFor(112.8f), plan);
+}
 
 struct Flown {
   std::optional<Ending> ending;
   int passes;
 };
 
-// A whole departure, briefing to its end, flown by the scripted pilot.
+// A whole departure, briefing to its end, flown by the autopilot.
 struct Takeoff : ::testing::Test {
   FakeConsole fake;
   ScriptedRandom random{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-  Sim sim{fake, random};
+  std::optional<AutopilotConsole> pilot;
+  std::optional<Sim> sim;
 
   Flown fly(TakeoffPlan plan = {}) {
-    TakeoffPilot pilot(sim, plan);
-    pilot.fly(fake);
-    auto ending = departureStart(sim);
+    pilot.emplace(pilotFor(fake, plan));
+    sim.emplace(*pilot, random);
+    auto ending = departureStart(*sim);
     return {ending, fake.reads};
   }
 };
@@ -37,13 +45,13 @@ struct Takeoff : ::testing::Test {
 TEST_F(Takeoff, CleanTakeoffHandsOverToTheFlightPhase) {
   const Flown f = fly();
   EXPECT_FALSE(f.ending.has_value()) << static_cast<int>(f.ending->kind) << " " << f.ending->code;
-  EXPECT_EQ(sim.fs.gearRow, 11);
-  EXPECT_EQ(sim.fs.flapsRow, 11);
-  EXPECT_EQ(sim.fs.thrustLever, 4);
-  EXPECT_GT(sim.fs.altitude, 1800);
-  EXPECT_EQ(sim.dep.takeoffFailure, 0);
-  EXPECT_GT(sim.dep.rollDistFt, 7500);
-  EXPECT_LT(sim.dep.rollDistFt, 10500);
+  EXPECT_EQ(sim->fs.gearRow, 11);
+  EXPECT_EQ(sim->fs.flapsRow, 11);
+  EXPECT_EQ(sim->fs.thrustLever, 4);
+  EXPECT_GT(sim->fs.altitude, 1800);
+  EXPECT_EQ(sim->dep.takeoffFailure, 0);
+  EXPECT_GT(sim->dep.rollDistFt, 7500);
+  EXPECT_LT(sim->dep.rollDistFt, 10500);
   EXPECT_GE(random.draws, 3u);  // the drift drew numbers during the roll
   EXPECT_LT(f.passes, 150);
   EXPECT_EQ(fake.screen.text(22), std::string(80, '_'));
@@ -64,8 +72,8 @@ TEST_F(Takeoff, SteeringOffTheRunwayVeersIntoTheLights) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::takeoffFailure(2));
-  EXPECT_GT(sim.dep.lateralFt, 100);
-  EXPECT_LE(sim.dep.rollDistFt, 10500);
+  EXPECT_GT(sim->dep.lateralFt, 100);
+  EXPECT_LE(sim->dep.rollDistFt, 10500);
   expectGolden(fake.screen, "takeoff_veer_off");
 }
 
@@ -75,9 +83,9 @@ TEST_F(Takeoff, WithoutFlapsTheAircraftRunsOutOfRunway) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::takeoffFailure(2));
-  EXPECT_EQ(sim.fs.pitch, 10);
-  EXPECT_EQ(sim.fs.altitude, 0);
-  EXPECT_GT(sim.dep.rollDistFt, 10500);
+  EXPECT_EQ(sim->fs.pitch, 10);
+  EXPECT_EQ(sim->fs.altitude, 0);
+  EXPECT_GT(sim->dep.rollDistFt, 10500);
   EXPECT_EQ(fake.screen.text(17, 0, 30), "YOU FORGOT TO LOWER THE FLAPS.");
 }
 
@@ -87,7 +95,7 @@ TEST_F(Takeoff, NeverRaisingTheWheelsAbortsAt1200Feet) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::trimAbort());
-  EXPECT_GE(sim.fs.altitude, 1200);
+  EXPECT_GE(sim->fs.altitude, 1200);
   expectGolden(fake.screen, "abort_report");
   // Two line ends on row 23 scrolled the report up by two rows; the long
   // line wrapped onto the next row.
@@ -104,28 +112,21 @@ TEST_F(Takeoff, SameSeedSameRun) {
   const Flown a = fly();
   FakeConsole fake2;
   ScriptedRandom random2{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-  Sim sim2{fake2, random2};
-  TakeoffPilot pilot(sim2);
-  pilot.fly(fake2);
+  AutopilotConsole pilot2 = pilotFor(fake2, {});
+  Sim sim2{pilot2, random2};
   EXPECT_EQ(departureStart(sim2).has_value(), a.ending.has_value());
   EXPECT_EQ(fake2.bytes, fake.bytes);
 }
 
-TEST_F(Takeoff, ARunThatNeverEndsIsCutOffByThePilot) {
+TEST_F(Takeoff, ARunThatNeverEndsIsCutOff) {
   // Brakes never released: the departure would wait for ever.
-  fake.keySource = nullptr;
-  TakeoffPilot pilot(sim);
-  pilot.fly(fake, 50);
-  fake.keys = {};
-  auto idle = fake.keySource;
-  fake.keySource = [&]() -> std::string {
-    idle();
-    return {};
-  };
-  const auto ending = departureStart(sim);
+  fake.maxReads = 50;
+  Sim idle{fake, random};
+  const auto ending = departureStart(idle);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(*ending, Ending::interrupted(124));
-  EXPECT_EQ(sim.dep.brakesReleased, 0);
+  EXPECT_EQ(idle.dep.brakesReleased, 0);
+  EXPECT_EQ(fake.reads, 51);
 }
 
 }  // namespace

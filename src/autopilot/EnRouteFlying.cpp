@@ -117,7 +117,9 @@ void EnRouteFlying::updateLeg(const FlightView& v, const LineOffset& line, float
         break;
       }
       if (ready_ && line.toGo <= turnLead + glideLead) gliding_ = true;
-      if (!turning_ && v.markerLamp && line.toGo <= turnLead) turning_ = true;
+      // The lamp lit and the DME in the gate's 10 to 12 miles: turn.
+      const bool inGate = v.markerLamp && v.dme >= 10 && v.dme <= 12;
+      if (!turning_ && inGate && line.toGo <= turnLead) turning_ = true;
       break;
     }
     default:

@@ -26,28 +26,33 @@ TEST(AutopilotConsole, StoppedTheOtherConsolesKeysAndAnswersFly) {
   testing::PilotedRun run(3);
   FlightState& fs = run.sim.fs;
   int flightReads = 0;
-  std::string keyAtStop;
+  float leverBefore = 0;
+  float leverAfter = 0;
+  std::string lastPilotKey;
   run.con.keySource = [&]() -> std::string {
     if (fs.clockStep != 3) return {};
     ++flightReads;
     if (flightReads == 20) {
       run.pilot.stop();
+      leverBefore = fs.thrustLever;
       return "S";  // the autopilot still has this pass
     }
     if (flightReads == 21) {
-      keyAtStop = run.pilot.lastKey();
+      leverAfter = fs.thrustLever;
+      lastPilotKey = run.pilot.lastKey();
       run.con.answers.push_back("117.9\r");
       return "V";
     }
-    // Nose down: nothing but these keys fly now.
+    // Nose down and nothing else: the autopilot would level off.
     return flightReads <= 25 ? "8" : "";
   };
-  const float leverAtStop = 4;
   EXPECT_EQ(run.fly(), Ending::outcome(1));
   EXPECT_FALSE(run.pilot.flying());
+  // The "S" typed on the stopping pass did not act; the autopilot's key did.
+  const float moved = lastPilotKey == "S" ? 1.0f : (lastPilotKey == "F" ? -1.0f : 0.0f);
+  EXPECT_EQ(leverAfter, leverBefore + moved) << lastPilotKey;
   EXPECT_EQ(run.con.prompts, std::vector<std::string>{"VOR FREQ "});
   EXPECT_EQ(fs.vorFreq, 117.9f);
-  EXPECT_EQ(fs.thrustLever, run.pilot.lastKey() == "F" ? leverAtStop : fs.thrustLever);
   EXPECT_EQ(run.pilot.reads(), run.con.reads);
 }
 
@@ -58,27 +63,32 @@ TEST(AutopilotConsole, AKeyTakesOverAndIsNotActedOn) {
   options.takeOverOnKey = true;
   testing::PilotedRun run(3, 112.8f, {}, options);
   FlightState& fs = run.sim.fs;
+  const auto controls = [&fs] {
+    return std::vector<float>{fs.thrustLever, fs.rudder,  fs.pitch,    fs.flapsRow,
+                              fs.gearRow,     fs.vorFreq, fs.vorRadial};
+  };
   int flightReads = 0;
-  float leverAtTakeOver = 0;
-  float headingAfter = 0;
+  std::vector<float> atTakeOver;
+  std::vector<float> afterIt;
   run.con.keySource = [&]() -> std::string {
     if (fs.clockStep != 3) return {};
     ++flightReads;
     if (flightReads == 40) {
-      leverAtTakeOver = fs.thrustLever;
+      atTakeOver = controls();
       return "S";
     }
-    if (flightReads == 41) headingAfter = fs.heading;
-    if (flightReads == 60) run.con.interruptWith = 124;
+    if (flightReads == 41) afterIt = controls();
+    if (flightReads == 60) {
+      EXPECT_EQ(controls(), afterIt);
+      run.con.interruptWith = 124;
+    }
     return {};
   };
   EXPECT_EQ(run.fly(), Ending::interrupted(124));
   EXPECT_FALSE(run.pilot.flying());
   EXPECT_EQ(run.pilot.lastKey(), "");
-  // "S" did not pull the lever back, and no key moved anything after it:
-  // the heading, the rudder and the pitch stayed as the take-over found them.
-  EXPECT_EQ(fs.thrustLever, leverAtTakeOver);
-  EXPECT_EQ(fs.heading, headingAfter + 19 * fs.turnStep);
+  // The take-over pass got no key at all: not the "S", not the autopilot's.
+  EXPECT_EQ(afterIt, atTakeOver);
   EXPECT_EQ(run.pilot.reads(), run.con.reads);
 }
 

@@ -33,9 +33,8 @@ bool headingCrossesGate(const ApproachChart& c, Position from, float heading) {
   return false;
 }
 
-struct Practice : ::testing::TestWithParam<float> {
-  testing::FakeConsole host;
-};
+// One approach a test.
+struct Practice : ::testing::TestWithParam<float> {};
 
 TEST_P(Practice, GateIsFiveMilesOutSlowedConfiguredAndHeadedAcrossIt) {
   const ApproachChart c = chart(GetParam());
@@ -64,7 +63,7 @@ TEST_P(Practice, GateIsFiveMilesOutSlowedConfiguredAndHeadedAcrossIt) {
     EXPECT_GT(std::fabs(autopilot::wrap180(fs.heading - c.finalCourse)), 1) << "seed " << seed;
     // Flown unseen: nothing reached the host, which was never asked for a
     // key or a pause.
-    EXPECT_EQ(host.screen.text(0), "");
+    EXPECT_TRUE(host.bytes.empty());
     EXPECT_EQ(host.reads, 0);
     EXPECT_TRUE(host.pauses.empty());
   }

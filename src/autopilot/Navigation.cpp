@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "autopilot/AircraftModel.h"
 #include "flight/Winds.h"
 
 namespace flightsim::autopilot {
 namespace {
 
-constexpr float secondsPerPass = 3;
 // Below this many seconds of level flight the readout's tenth of a minute
 // says too little about the wind.
 constexpr float windSettleSeconds = 60;
@@ -35,10 +35,11 @@ TurnPlan makeTurnPlan() {
     plan[left][4] = left == 0 ? 0 : 1;
     for (int r = -4; r <= 4; ++r) {
       if (r == 0) continue;
-      int best = 0;
-      int bestPasses = 1 + passes[left][4];
-      for (int next : {r, r - 1, r + 1}) {
-        if (next <= 0 || next > 4 || turnOf[next] > left) continue;
+      // Keeping the setting (no key) wins a tie.
+      int best = r;
+      int bestPasses = 1000;
+      for (int next : {r, r - 1, r + 1, 0}) {
+        if (next < 0 || next > 4 || turnOf[next] > left) continue;
         const int p = 1 + passes[left - turnOf[next]][next + 4];
         if (p < bestPasses) {
           best = next;
@@ -92,7 +93,7 @@ void WindEstimate::observe(const FlightView& v) {
     known_ = false;
     east_ = 0;
     north_ = 0;
-  } else if (const float seconds = static_cast<float>(passes_) * secondsPerPass;
+  } else if (const float seconds = static_cast<float>(passes_) * passSeconds;
              seconds >= windSettleSeconds) {
     const float north = (here.lat - start_.lat) * 60;
     const float east =
@@ -101,7 +102,7 @@ void WindEstimate::observe(const FlightView& v) {
     north_ = (north - airNorth_) / seconds * 3600;
     known_ = true;
   }
-  const float air = v.airspeed * std::cos(radians(v.pitch)) * secondsPerPass / 3600;
+  const float air = v.airspeed * std::cos(radians(v.pitch)) * passSeconds / 3600;
   airEast_ += air * std::sin(radians(v.heading));
   airNorth_ += air * std::cos(radians(v.heading));
   ++passes_;

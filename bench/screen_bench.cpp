@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "autopilot/AutopilotConsole.h"
 #include "departure/DepartureStart.h"
 #include "support/FakeConsole.h"
 #include "support/ScriptedRandom.h"
-#include "support/TakeoffPilot.h"
 #include "terminal/ScreenModel.h"
 
 namespace {
@@ -15,7 +15,6 @@ using flightsim::ScreenModel;
 using flightsim::Sim;
 using flightsim::testing::FakeConsole;
 using flightsim::testing::ScriptedRandom;
-using flightsim::testing::TakeoffPilot;
 
 // Every byte of a whole departure, briefing to hand-over: cursor addressing,
 // reverse-video fields, stripes and the horizon sweep.
@@ -23,9 +22,9 @@ const std::string& departureStream() {
   static const std::string stream = [] {
     FakeConsole fake;
     ScriptedRandom random{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-    Sim sim{fake, random};
-    TakeoffPilot pilot(sim);
-    pilot.fly(fake);
+    flightsim::autopilot::AutopilotConsole pilot(fake, *flightsim::autopilot::approachFor(112.8f),
+                                                 {});
+    Sim sim{pilot, random};
     flightsim::departureStart(sim);
     return fake.bytes;
   }();

@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "autopilot/Approaches.h"
+#include "autopilot/AutopilotConsole.h"
 #include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
 #include "program/Program.h"
+#include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
-#include "support/FlightPilot.h"
 
 namespace flightsim {
 namespace {
@@ -22,17 +24,19 @@ struct FlownRun {
   debrief::FlightRecord record;
 };
 
-// One run from the briefing with the pilot of the plans, with or without the
-// collector in front of the console.
-FlownRun fly(std::uint64_t seed, const testing::FlightPlan& plan,
-             const testing::TakeoffPlan& takeoff, int maxPasses, bool collect) {
+// One run from the briefing flown by the autopilot to the approach, with or
+// without the collector in front of the console.
+FlownRun fly(std::uint64_t seed, const autopilot::FlightPlan& plan, float approach, int maxPasses,
+             bool collect) {
   testing::FakeConsole con;
-  debrief::PassCollector collector(con);
+  con.maxReads = maxPasses;
+  autopilot::AutopilotConsole::Options options;
+  options.otherScreen = &con.screen;
+  autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), plan, options);
+  debrief::PassCollector collector(pilot);
   SeededRandom rnd(seed);
-  Sim sim(collect ? static_cast<Console&>(collector) : con, rnd);
+  Sim sim(collect ? static_cast<Console&>(collector) : pilot, rnd);
   collector.attach(sim);
-  testing::FlightPilot pilot(sim, con, plan, takeoff);
-  pilot.fly(maxPasses);
   FlownRun r;
   r.ending = runProgram(sim);
   r.bytes = con.bytes;
@@ -46,21 +50,20 @@ FlownRun fly(std::uint64_t seed, const testing::FlightPlan& plan,
 
 struct Case {
   const char* what;
-  std::function<void(testing::FlightPlan&, testing::TakeoffPlan&)> plan;
+  std::function<void(autopilot::FlightPlan&, float& approach)> plan;
   int maxPasses;
   Ending ending;
 };
 
 const Case cases[] = {
-    {"landing at 115.9", [](auto& p, auto&) { p.station = 0; }, 20000, Ending::outcome(0)},
-    {"landing at 112.2", [](auto& p, auto&) { p.station = 5; }, 20000, Ending::outcome(0)},
+    {"landing at 115.9", [](auto&, float& a) { a = 115.9f; }, 20000, Ending::outcome(0)},
+    {"landing at 112.2", [](auto&, float& a) { a = 112.2f; }, 20000, Ending::outcome(0)},
     {"crash en route", [](auto& p, auto&) { p.diveEnRoute = true; }, 20000, Ending::outcome(1)},
-    {"tail strike", [](auto&, auto& t) { t.rotateAtKnots = 100; }, 20000,
+    {"tail strike", [](auto& p, auto&) { p.takeoff.rotateAtKnots = 100; }, 20000,
      Ending::takeoffFailure(1)},
-    {"trim sequence missed", [](auto&, auto& t) { t.raiseWheels = false; }, 20000,
+    {"trim sequence missed", [](auto& p, auto&) { p.takeoff.raiseWheels = false; }, 20000,
      Ending::trimAbort()},
-    {"interrupted in flight", [](auto& p, auto&) { p.station = 15; }, 300,
-     Ending::interrupted(124)},
+    {"interrupted in flight", [](auto&, float& a) { a = 112.8f; }, 300, Ending::interrupted(124)},
 };
 
 // The collector only looks: the same seed and keys send the same bytes, with
@@ -68,11 +71,11 @@ const Case cases[] = {
 TEST(PassCollector, TheRunIsTheSameWithAndWithoutIt) {
   for (const Case& c : cases) {
     for (std::uint64_t seed : {2u, 9u}) {
-      testing::FlightPlan plan;
-      testing::TakeoffPlan takeoff;
-      c.plan(plan, takeoff);
-      const FlownRun plain = fly(seed, plan, takeoff, c.maxPasses, false);
-      const FlownRun collected = fly(seed, plan, takeoff, c.maxPasses, true);
+      autopilot::FlightPlan plan;
+      float approach = 112.8f;
+      c.plan(plan, approach);
+      const FlownRun plain = fly(seed, plan, approach, c.maxPasses, false);
+      const FlownRun collected = fly(seed, plan, approach, c.maxPasses, true);
       SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
       EXPECT_EQ(plain.ending, c.ending);
       EXPECT_EQ(collected.ending, plain.ending);
@@ -93,9 +96,7 @@ TEST(PassCollector, TheRunIsTheSameWithAndWithoutIt) {
 // Passes count the key reads from 1 across both phases; the phases follow in
 // order; each phase's first pass shows its start-up state.
 TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
-  testing::FlightPlan plan;
-  plan.station = 7;
-  const FlownRun run = fly(4, plan, {}, 20000, true);
+  const FlownRun run = fly(4, {}, testing::stationFrequency(7), 20000, true);
   ASSERT_EQ(run.ending, Ending::outcome(0));
   const auto& passes = run.record.passes;
   ASSERT_FALSE(passes.empty());
@@ -146,9 +147,7 @@ TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
 // it lies one pass back.
 TEST(PassCollector, TakesTheCapturePointInTheGate) {
   for (int station : {0, 2, 5, 7, 8, 15}) {
-    testing::FlightPlan plan;
-    plan.station = station;
-    const FlownRun run = fly(6, plan, {}, 20000, true);
+    const FlownRun run = fly(6, {}, testing::stationFrequency(station), 20000, true);
     SCOPED_TRACE("station " + std::to_string(station));
     ASSERT_EQ(run.ending, Ending::outcome(0));
     const debrief::FlightRecord& r = run.record;

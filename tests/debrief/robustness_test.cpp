@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <random>
 
+#include "autopilot/Approaches.h"
+#include "autopilot/AutopilotConsole.h"
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefParse.h"
 #include "debrief/DebriefSvg.h"
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
+#include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
-#include "support/FlightPilot.h"
 
 namespace flightsim {
 namespace {
@@ -19,6 +24,35 @@ const char* const keys[] = {"F", "S", "4", "6", "5", "8", "2", "W", "V", "R",
 const char* const answers[] = {"115.9\r", "112.8\r", "9999999\r", "-999\r",   "1e30\r",
                                "-.5\r",   "\x1b",    "0\r",       "3.40282\r"};
 
+// Between the game and the autopilot: on some passes a random key instead of
+// the autopilot's, and at the prompt it opens the test console's own typing.
+class MixedKeys : public Console {
+ public:
+  MixedKeys(autopilot::AutopilotConsole& pilot, testing::FakeConsole& con,
+            std::function<std::optional<std::string>()> randomKey)
+      : pilot_(pilot), con_(con), randomKey_(std::move(randomKey)) {}
+
+  void write(std::string_view b) override { pilot_.write(b); }
+  std::string readKey() override {
+    std::string key = pilot_.readKey();
+    const auto random = randomKey_();
+    random_ = random.has_value();
+    return random ? *random : key;
+  }
+  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+    return random_ ? con_.readNumber(prompt, maxChars) : pilot_.readNumber(prompt, maxChars);
+  }
+  void pause(int count) override { pilot_.pause(count); }
+  void discardTypeAhead() override { pilot_.discardTypeAhead(); }
+  int interruption() const override { return pilot_.interruption(); }
+
+ private:
+  autopilot::AutopilotConsole& pilot_;
+  testing::FakeConsole& con_;
+  std::function<std::optional<std::string>()> randomKey_;
+  bool random_ = false;
+};
+
 // Whatever the player does, the picture and the table come out whole: runs
 // flown by the pilot with random keys and typed answers mixed in, to every
 // kind of end. Geometry attributes are all finite numbers.
@@ -27,22 +61,22 @@ TEST(DebriefRobustness, RandomFlightsGiveWholeOutputs) {
   for (int run = 0; run < 40; ++run) {
     testing::FakeConsole con;
     con.captureBytes = false;
-    debrief::PassCollector collector(con);
+    con.maxReads = 6000;
+    autopilot::AutopilotConsole::Options options;
+    options.otherScreen = &con.screen;
+    const float approach = testing::stationFrequency(std::array{0, 2, 5, 7, 8, 15}[gen() % 6]);
+    autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), {}, options);
+    const unsigned share = gen() % 40;
+    MixedKeys mixed(pilot, con, [&]() -> std::optional<std::string> {
+      if (gen() % 100 >= share) return std::nullopt;
+      con.answers.clear();
+      con.answers.push_back(answers[gen() % std::size(answers)]);
+      return std::string(keys[gen() % std::size(keys)]);
+    });
+    debrief::PassCollector collector(mixed);
     SeededRandom rnd(gen());
     Sim sim(collector, rnd);
     collector.attach(sim);
-    testing::FlightPlan plan;
-    plan.station = std::array{0, 2, 5, 7, 8, 15}[gen() % 6];
-    testing::FlightPilot pilot(sim, con, plan);
-    const unsigned share = gen() % 40;
-    con.keySource = [&]() -> std::string {
-      if (con.reads > 6000) con.interruptWith = 124;
-      std::string key = pilot.nextKey();
-      if (gen() % 100 >= share) return key;
-      con.answers.clear();
-      con.answers.push_back(answers[gen() % std::size(answers)]);
-      return keys[gen() % std::size(keys)];
-    };
     const Ending ending = runProgram(sim);
     const debrief::FlightRecord record = collector.finish(ending);
     SCOPED_TRACE("run " + std::to_string(run) + " ending " +

@@ -50,8 +50,8 @@ struct Projection {
 
   double x(double lon) const { return a * (-lon * 60) + b; }
   double y(double lat) const { return -c * meridionalParts(static_cast<float>(lat)) + d; }
-  // Back from the picture to the earth.
-  Position at(double px, double py) const {
+  // Back from the picture to the earth, in degrees.
+  std::pair<double, double> latLong(double px, double py) const {
     const double lon = -((px - b) / a) / 60;
     const double parts = (d - py) / c;
     double lo = 0, hi = 89.98;
@@ -59,9 +59,30 @@ struct Projection {
       const double mid = (lo + hi) / 2;
       (meridionalParts(static_cast<float>(mid)) < parts ? lo : hi) = mid;
     }
-    return {static_cast<float>((lo + hi) / 2), static_cast<float>(lon)};
+    return {(lo + hi) / 2, lon};
+  }
+  Position at(double px, double py) const {
+    const auto [lat, lon] = latLong(px, py);
+    return {static_cast<float>(lat), static_cast<float>(lon)};
   }
 };
+
+// Distance (nm) and course from one point to a near one, on the sphere of
+// 60 nm to the degree of latitude, in double precision: over a few miles a
+// flat chart is exact enough, and a single-precision sailing is not (at a
+// tenth of a mile its rounding alone reaches several per cent).
+struct NearLeg {
+  double miles = 0;
+  double course = 0;
+};
+NearLeg nearLeg(std::pair<double, double> from, std::pair<double, double> to) {
+  const double north = (to.first - from.first) * 60;
+  const double meanLat = (to.first + from.first) / 2 / degPerRadian;
+  const double east = (from.second - to.second) * 60 * std::cos(meanLat);
+  double course = std::atan2(east, north) * degPerRadian;
+  if (course < 0) course += 360;
+  return {std::hypot(north, east), course};
+}
 
 Projection fitProjection(const std::vector<SvgElement>& els, const std::string& prefix,
                          const Tables& t) {
@@ -323,13 +344,11 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
     const auto depPts = testing::pointsOf(element(d.els, "route-track-departure"));
     ASSERT_EQ(depPts.size(), departure.size());
     const SvgElement& rwy = element(d.els, "route-departure-runway");
-    const Position rollStart = route.at(rwy.num("x1"), rwy.num("y1"));
+    const auto rollStart = route.latLong(rwy.num("x1"), rwy.num("y1"));
     for (std::size_t i = 0; i < depPts.size(); i += 7) {
-      const Position at = route.at(depPts[i].first, depPts[i].second);
+      const auto at = route.latLong(depPts[i].first, depPts[i].second);
       const double feet = std::hypot(cell(*departure[i], cAlong), cell(*departure[i], cAcross));
-      EXPECT_NEAR(courseAndDistance(rollStart.lat, rollStart.lon, at.lat, at.lon).distance,
-                  feet / 6084, 0.01)
-          << i;
+      EXPECT_NEAR(nearLeg(rollStart, at).miles, feet / 6084, 0.01) << i;
     }
 
     // The approach, on the zoomed chart of the approach area.
@@ -337,7 +356,7 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
     const auto [cx, cy] = centre(element(d.els, "area-capture"));
     EXPECT_NEAR(cx, area.x(rec.captureLong), 0.02);
     EXPECT_NEAR(cy, area.y(rec.captureLat), 0.02);
-    const Position capture = area.at(cx, cy);
+    const auto capture = area.latLong(cx, cy);
     const auto approach = rowsOf(d, "approach", true);
     const auto appPts = testing::pointsOf(element(d.els, "area-track-approach"));
     ASSERT_EQ(appPts.size(), approach.size());
@@ -348,12 +367,11 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
       const double forward = 36481 - cell(*approach[i], cAlong);
       const double right = cell(*approach[i], cAcross);
       const double miles = std::hypot(forward, right) / 6084;
-      const Position at = area.at(appPts[i].first, appPts[i].second);
-      const CourseDistance cd = courseAndDistance(capture.lat, capture.lon, at.lat, at.lon);
-      EXPECT_NEAR(cd.distance, miles, 0.005 + miles * 0.005) << i;
+      const NearLeg leg = nearLeg(capture, area.latLong(appPts[i].first, appPts[i].second));
+      EXPECT_NEAR(leg.miles, miles, 0.005 + miles * 0.005) << i;
       if (miles > 0.3) {
         const double course = rec.finalCourse + std::atan2(right, forward) * degPerRadian;
-        EXPECT_NEAR(angleDiff(cd.course, course), 0, 0.3) << i;
+        EXPECT_NEAR(angleDiff(leg.course, course), 0, 0.3) << i;
       }
     }
     // The same points on the route chart.
@@ -474,18 +492,14 @@ TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
     fillNavStations(t);
     const Projection area = fitProjection(d.els, "area-", t);
     const SvgElement& arwy = element(d.els, "area-approach-runway");
-    const Position threshold = area.at(arwy.num("x1"), arwy.num("y1"));
-    const Position farEnd = area.at(arwy.num("x2"), arwy.num("y2"));
+    const auto threshold = area.latLong(arwy.num("x1"), arwy.num("y1"));
+    const auto farEnd = area.latLong(arwy.num("x2"), arwy.num("y2"));
     const auto [ax, ay] = centre(element(d.els, "area-touchdown"));
-    const Position td = area.at(ax, ay);
-    // (The receiver's sailing differs from the rhumb line by a few parts in
-    // a thousand.)
+    const auto td = area.latLong(ax, ay);
     const double length = 10500 / 6084.0;
-    EXPECT_NEAR(courseAndDistance(threshold.lat, threshold.lon, farEnd.lat, farEnd.lon).distance,
-                length, length * 0.01);
+    EXPECT_NEAR(nearLeg(threshold, farEnd).miles, length, length * 0.005);
     const double toTouchdown = std::hypot(pastThreshold, right) / 6084;
-    EXPECT_NEAR(courseAndDistance(threshold.lat, threshold.lon, td.lat, td.lon).distance,
-                toTouchdown, 0.001 + toTouchdown * 0.01);
+    EXPECT_NEAR(nearLeg(threshold, td).miles, toTouchdown, 0.001 + toTouchdown * 0.005);
   }
 }
 
@@ -493,7 +507,7 @@ TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
 // where the report of a run-out puts it past the end of the runway.
 TEST(DebriefSvg, TheTakeoffRollEndsWhereTheReportSays) {
   testing::DebriefPlan plan;
-  plan.takeoff.lowerFlaps = false;  // no lift-off: the roll runs out
+  plan.flight.takeoff.lowerFlaps = false;  // no lift-off: the roll runs out
   const testing::DebriefFlight f = testing::flyForDebrief(plan, 6);
   ASSERT_EQ(f.record.ending, Ending::takeoffFailure(2));
   int past = -1;
@@ -555,7 +569,7 @@ TEST(DebriefSvg, EveryEndDraws) {
   std::vector<Case> cases;
   {
     testing::DebriefPlan p;
-    p.takeoff.rotateAtKnots = 100;
+    p.flight.takeoff.rotateAtKnots = 100;
     cases.push_back({"tail strike", p, Ending::takeoffFailure(1), false, false});
   }
   {
@@ -565,19 +579,19 @@ TEST(DebriefSvg, EveryEndDraws) {
   }
   {
     testing::DebriefPlan p;
-    p.flight.station = 0;
+    p.approach = testing::stationFrequency(0);
     p.flight.missedAtFeet = 300;
     cases.push_back({"missed approach", p, Ending::outcome(10), true, false});
   }
   {
     testing::DebriefPlan p;
-    p.flight.station = 5;
+    p.approach = testing::stationFrequency(5);
     p.flight.lowerGear = false;
     cases.push_back({"wheels up", p, Ending::outcome(6), true, true});
   }
   {
     testing::DebriefPlan p;
-    p.flight.station = 8;
+    p.approach = testing::stationFrequency(8);
     p.maxPasses = 500;
     cases.push_back({"interrupted", p, Ending::interrupted(124), false, false});
   }

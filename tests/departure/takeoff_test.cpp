@@ -1,36 +1,44 @@
 #include <gtest/gtest.h>
 
+#include "autopilot/AutopilotConsole.h"
 #include "departure/DepartureStart.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
-#include "support/TakeoffPilot.h"
 
 namespace flightsim {
 namespace {
 
+using autopilot::AutopilotConsole;
+using autopilot::TakeoffPlan;
 using testing::expectGolden;
 using testing::FakeConsole;
 using testing::ScriptedRandom;
-using testing::TakeoffPilot;
-using testing::TakeoffPlan;
+
+AutopilotConsole pilotFor(FakeConsole& fake, const TakeoffPlan& takeoff) {
+  autopilot::FlightPlan plan;
+  plan.takeoff = takeoff;
+  fake.maxReads = 2000;
+  return AutopilotConsole(fake, *autopilot::approachFor(112.8f), plan);
+}
 
 struct Flown {
   std::optional<Ending> ending;
   int passes;
 };
 
-// A whole departure, briefing to its end, flown by the scripted pilot.
+// A whole departure, briefing to its end, flown by the autopilot.
 struct Takeoff : ::testing::Test {
   FakeConsole fake;
   ScriptedRandom random{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-  Sim sim{fake, random};
+  std::optional<AutopilotConsole> pilot;
+  std::optional<Sim> sim;
 
   Flown fly(TakeoffPlan plan = {}) {
-    TakeoffPilot pilot(sim, plan);
-    pilot.fly(fake);
-    auto ending = departureStart(sim);
+    pilot.emplace(pilotFor(fake, plan));
+    sim.emplace(*pilot, random);
+    auto ending = departureStart(*sim);
     return {ending, fake.reads};
   }
 };
@@ -38,13 +46,13 @@ struct Takeoff : ::testing::Test {
 TEST_F(Takeoff, CleanTakeoffHandsOverToTheFlightPhase) {
   const Flown f = fly();
   EXPECT_FALSE(f.ending.has_value()) << static_cast<int>(f.ending->kind) << " " << f.ending->code;
-  EXPECT_EQ(sim.fs.gearRow, 11);
-  EXPECT_EQ(sim.fs.flapsRow, 11);
-  EXPECT_EQ(sim.fs.thrustLever, 4);
-  EXPECT_GT(sim.fs.altitude, 1800);
-  EXPECT_EQ(sim.dep.takeoffFailure, 0);
-  EXPECT_GT(sim.dep.rollDistFt, 7500);
-  EXPECT_LT(sim.dep.rollDistFt, 10500);
+  EXPECT_EQ(sim->fs.gearRow, 11);
+  EXPECT_EQ(sim->fs.flapsRow, 11);
+  EXPECT_EQ(sim->fs.thrustLever, 4);
+  EXPECT_GT(sim->fs.altitude, 1800);
+  EXPECT_EQ(sim->dep.takeoffFailure, 0);
+  EXPECT_GT(sim->dep.rollDistFt, 7500);
+  EXPECT_LT(sim->dep.rollDistFt, 10500);
   EXPECT_GE(random.draws, 3u);  // the drift drew numbers during the roll
   EXPECT_LT(f.passes, 150);
   EXPECT_EQ(fake.screen.text(22), std::string(80, '_'));
@@ -65,8 +73,8 @@ TEST_F(Takeoff, SteeringOffTheRunwayVeersIntoTheLights) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::takeoffFailure(2));
-  EXPECT_GT(sim.dep.lateralFt, 100);
-  EXPECT_LE(sim.dep.rollDistFt, 10500);
+  EXPECT_GT(sim->dep.lateralFt, 100);
+  EXPECT_LE(sim->dep.rollDistFt, 10500);
   expectGolden(fake.screen, "takeoff_veer_off");
 }
 
@@ -76,9 +84,9 @@ TEST_F(Takeoff, WithoutFlapsTheAircraftRunsOutOfRunway) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::takeoffFailure(2));
-  EXPECT_EQ(sim.fs.pitch, 10);
-  EXPECT_EQ(sim.fs.altitude, 0);
-  EXPECT_GT(sim.dep.rollDistFt, 10500);
+  EXPECT_EQ(sim->fs.pitch, 10);
+  EXPECT_EQ(sim->fs.altitude, 0);
+  EXPECT_GT(sim->dep.rollDistFt, 10500);
   EXPECT_EQ(fake.screen.text(17, 0, 30), "YOU FORGOT TO LOWER THE FLAPS.");
 }
 
@@ -88,7 +96,7 @@ TEST_F(Takeoff, NeverRaisingTheWheelsAbortsAt1200Feet) {
   const Flown f = fly(plan);
   ASSERT_TRUE(f.ending.has_value());
   EXPECT_EQ(*f.ending, Ending::trimAbort());
-  EXPECT_GE(sim.fs.altitude, 1200);
+  EXPECT_GE(sim->fs.altitude, 1200);
   expectGolden(fake.screen, "abort_report");
   // Two line ends on row 23 scrolled the report up by two rows; the long
   // line wrapped onto the next row.
@@ -102,15 +110,14 @@ TEST_F(Takeoff, NeverRaisingTheWheelsAbortsAt1200Feet) {
 }
 
 // The seed decides the drift (its side from the source's starting value, its
-// size from the draws): flown with the same keys, the same seed sends the
+// size from the draws): flown by the same autopilot, the same seed sends the
 // same bytes and another seed different ones.
-TEST(TakeoffSeed, SameSeedAndKeysSendTheSameBytesAnotherSeedDiffers) {
+TEST(TakeoffSeed, SameSeedSendsTheSameBytesAnotherSeedDiffers) {
   auto departureBytes = [](std::uint64_t seed) {
     FakeConsole fake;
     SeededRandom random(seed);
-    Sim sim{fake, random};
-    TakeoffPilot pilot(sim);
-    pilot.fly(fake);
+    AutopilotConsole pilot = pilotFor(fake, {});
+    Sim sim{pilot, random};
     const auto ending = departureStart(sim);
     EXPECT_FALSE(ending.has_value()) << "seed " << seed;  // handed over to the flight
     return fake.bytes;
@@ -121,21 +128,15 @@ TEST(TakeoffSeed, SameSeedAndKeysSendTheSameBytesAnotherSeedDiffers) {
   EXPECT_NE(departureBytes(9), first);
 }
 
-TEST_F(Takeoff, ARunThatNeverEndsIsCutOffByThePilot) {
+TEST_F(Takeoff, ARunThatNeverEndsIsCutOff) {
   // Brakes never released: the departure would wait for ever.
-  fake.keySource = nullptr;
-  TakeoffPilot pilot(sim);
-  pilot.fly(fake, 50);
-  fake.keys = {};
-  auto idle = fake.keySource;
-  fake.keySource = [&]() -> std::string {
-    idle();
-    return {};
-  };
-  const auto ending = departureStart(sim);
+  fake.maxReads = 50;
+  Sim idle{fake, random};
+  const auto ending = departureStart(idle);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(*ending, Ending::interrupted(124));
-  EXPECT_EQ(sim.dep.brakesReleased, 0);
+  EXPECT_EQ(idle.dep.brakesReleased, 0);
+  EXPECT_EQ(fake.reads, 51);
 }
 
 }  // namespace

@@ -1,85 +1,104 @@
 #include <gtest/gtest.h>
 
-#include "program/Program.h"
-#include "support/FakeConsole.h"
-#include "support/FlightPilot.h"
+#include "protocol/Protocol.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
 
-struct Flown {
-  Ending ending;
-  int capturePass;
-  std::string screenRow1;
-};
+using autopilot::IlsTracker;
 
-Flown flyWholeRun(std::uint64_t seed, testing::FlightPlan plan) {
-  testing::FakeConsole con;
-  con.captureBytes = false;
-  SeededRandom rnd(seed);
-  Sim sim(con, rnd);
-  testing::FlightPilot pilot(sim, con, plan);
-  pilot.fly();
-  Ending e = runProgram(sim);
-  return {e, pilot.capturePass(), con.screen.text(1)};
-}
+// One approach a test, so that the six can run side by side.
+struct Landing : ::testing::TestWithParam<float> {};
 
-TEST(Landing, EveryApproachLandsForSeveralSeeds) {
-  for (int station : {0, 2, 5, 7, 8, 15}) {
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-      testing::FlightPlan plan;
-      plan.station = station;
-      const Flown f = flyWholeRun(seed, plan);
-      EXPECT_EQ(f.ending, Ending::outcome(0))
-          << "station " << station << " seed " << seed << " code " << f.ending.code << " kind "
-          << static_cast<int>(f.ending.kind) << " capture " << f.capturePass << " " << f.screenRow1;
-    }
+// Twenty flights from the briefing to the stop at one approach. On every
+// pass of the approach the autopilot's bounds on where it is and on the
+// crosswind hold the truth behind the panel.
+TEST_P(Landing, LandsForTwentySeedsWithItsEstimatesHoldingTheTruth) {
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    testing::PilotedRun run(seed, GetParam());
+    const FlightState& fs = run.sim.fs;
+    struct Truth {
+      float along, cross, drift;
+    };
+    std::optional<Truth> seen;  // at the read the autopilot looked at last
+    int checked = 0;
+    bool held = true;
+    run.con.keySource = [&]() -> std::string {
+      const IlsTracker* t = run.pilot.pilot().tracker();
+      if (seen && t && t->passes() > 0 && !t->grounded()) {
+        const auto inside = [](IlsTracker::Range r, float v) { return r.lo <= v && v <= r.hi; };
+        const bool ok = inside(t->along(), seen->along) && inside(t->cross(), seen->cross) &&
+                        inside(t->drift(), seen->drift);
+        EXPECT_TRUE(ok) << "seed " << seed << " pass " << t->passes() << ": along " << t->along().lo
+                        << ".." << t->along().hi << " (" << seen->along << "), cross "
+                        << t->cross().lo << ".." << t->cross().hi << " (" << seen->cross
+                        << "), drift " << t->drift().lo << ".." << t->drift().hi << " ("
+                        << seen->drift << ")";
+        held = held && ok;
+        ++checked;
+      }
+      seen.reset();
+      if (fs.is(Flag::approachMode) && !fs.is(Flag::onGround))
+        seen = Truth{fs.rwyAlong, fs.rwyCross, fs.crossWind * fs.dt * 1.69f};
+      return {};
+    };
+    const Ending e = run.fly();
+    EXPECT_EQ(e, Ending::outcome(0))
+        << "seed " << seed << " kind " << static_cast<int>(e.kind) << " code " << e.code;
+    EXPECT_GT(checked, 50) << "seed " << seed;
+    if (!held) break;
   }
 }
 
-// The en-route part seen from the panel: tuning, the automatic radial, the
-// lamp in the gate and the capture.
-TEST(Landing, TunesTakesTheRadialSeesTheLampAndCaptures) {
-  testing::FakeConsole con;
-  con.captureBytes = false;
-  SeededRandom rnd(5);
-  Sim sim(con, rnd);
-  testing::FlightPlan plan;
-  plan.station = 0;  // 115.9 MHz, gate radial 238, final course 028
-  testing::FlightPilot pilot(sim, con, plan);
-  pilot.fly();
-  auto pilotKeys = con.keySource;
-  bool radialTaken = false;
+INSTANTIATE_TEST_SUITE_P(EachApproach, Landing,
+                         ::testing::ValuesIn(autopilot::approachFrequencies()));
+
+// The en-route part as the panel shows it: the station tuned and its gate
+// radial selected by typed numbers, the lamp in the gate, the capture below
+// 4,000 feet, and the receiver's last picture kept once the ILS has it.
+TEST(LandingRadio, TunesSelectsTheGateRadialSeesTheLampAndCaptures) {
+  testing::PilotedRun run(5, 115.9f);  // gate radial 238, final course 028
+  run.con.captureBytes = true;
+  const FlightState& fs = run.sim.fs;
+  const ScreenModel& screen = run.con.screen;
+  bool centred = false;
   bool lampSeen = false;
   bool captured = false;
   float captureAltitude = 0;
   std::string flagAtCapture;
-  std::string frozenFlag;
-  con.keySource = [&]() -> std::string {
-    const FlightState& fs = sim.fs;
+  std::string shownFlag;
+  run.con.keySource = [&]() -> std::string {
     if (fs.clockStep == 3 && !captured) {
-      if (fs.vorFlag == "FROM" && fs.vorNeedleCol == 40 && fs.vorRadial != 0) radialTaken = true;
-      // The lamp between "> <" under MARKER, as the player sees it.
-      if (con.screen.reverseAt(18, 21)) lampSeen = true;
+      if (screen.text(13, 39, 4) == "FROM" && screen.text(18, 39, 3) == "238" &&
+          screen.cell(17, 40).ch == static_cast<std::uint8_t>(boxVertical))
+        centred = true;
+      // The lamp between "> <" under MARKER.
+      if (screen.reverseAt(18, 21)) lampSeen = true;
       if (fs.is(Flag::approachMode)) {
         captured = true;
         captureAltitude = fs.altitude;
         flagAtCapture = fs.vorFlag;
-        frozenFlag = con.screen.text(13, 39, 4);
+        shownFlag = screen.text(13, 39, 4);
       }
     }
-    return pilotKeys();
+    return {};
   };
-  EXPECT_EQ(runProgram(sim), Ending::outcome(0));
-  EXPECT_EQ(con.prompts.front(), "VOR FREQ ");
-  EXPECT_TRUE(radialTaken);
+  EXPECT_EQ(run.fly(), Ending::outcome(0));
+  // Typed through the line input as a player types, echoed where the
+  // console shows it; the console's own number entry was never asked.
+  EXPECT_NE(run.con.bytes.find("VOR FREQ 115.9"), std::string::npos);
+  EXPECT_NE(run.con.bytes.find("VOR RADIAL 238"), std::string::npos);
+  EXPECT_TRUE(run.con.prompts.empty());
+  EXPECT_EQ(fs.vorFreq, 115.9f);
+  EXPECT_TRUE(centred);
   EXPECT_TRUE(lampSeen);
   EXPECT_TRUE(captured);
   EXPECT_LE(captureAltitude, 4000);
   // The capture pass sets the receiver out; the panel keeps what it showed.
   EXPECT_EQ(flagAtCapture, "OUT ");
-  EXPECT_EQ(frozenFlag, "FROM");
-  EXPECT_EQ(sim.fs.finalCourse, 28);
+  EXPECT_EQ(shownFlag, "FROM");
+  EXPECT_EQ(fs.finalCourse, 28);
 }
 
 }  // namespace

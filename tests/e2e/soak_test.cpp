@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <random>
 
+#include "autopilot/AutopilotConsole.h"
+#include "console/LineInput.h"
 #include "program/Program.h"
 #include "support/CheckingConsole.h"
-#include "support/FlightPilot.h"
 #include "support/StateCheck.h"
 
 namespace flightsim {
@@ -33,6 +35,50 @@ const char* const kAnswers[] = {"115.9\r",
                                 "\x1b",
                                 "+.\r1\r"};
 
+// Between the game and the autopilot: on a share of the passes a random
+// key instead of the autopilot's, and at the prompt it opens random typing,
+// written through the autopilot's console so that both screens see it.
+class RandomKeys : public Console {
+ public:
+  RandomKeys(autopilot::AutopilotConsole& pilot, std::mt19937& gen) : pilot_(pilot), gen_(gen) {}
+
+  void write(std::string_view b) override { pilot_.write(b); }
+  std::string readKey() override {
+    std::string key = pilot_.readKey();
+    random_ = takeRandom && takeRandom();
+    if (!random_) return key;
+    typing_.clear();
+    for (unsigned i = gen_() % 3; i > 0; --i) typing_ += kAnswers[gen_() % std::size(kAnswers)];
+    return kKeys[gen_() % std::size(kKeys)];
+  }
+  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+    if (!random_) return pilot_.readNumber(prompt, maxChars);
+    write(prompt);
+    const ScreenModel& screen = pilot_.screen();
+    LineInput input(screen.cursorRow(), screen.cursorColumn(), maxChars);
+    std::string echo;
+    for (char c : typing_) {
+      echo.clear();
+      const auto status = input.feed(c, echo);
+      write(echo);
+      if (status == LineInput::Status::done) return input.value();
+      if (status == LineInput::Status::cancelled) break;
+    }
+    return std::nullopt;
+  }
+  void pause(int count) override { pilot_.pause(count); }
+  void discardTypeAhead() override { pilot_.discardTypeAhead(); }
+  int interruption() const override { return pilot_.interruption(); }
+
+  std::function<bool()> takeRandom;
+
+ private:
+  autopilot::AutopilotConsole& pilot_;
+  std::mt19937& gen_;
+  bool random_ = false;
+  std::string typing_;
+};
+
 TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   long target = 1000000;
   if (const char* env = std::getenv("FLIGHTSIM_SOAK_PASSES")) target = std::atol(env);
@@ -44,34 +90,35 @@ TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
     ++runs;
     testing::CheckingConsole con;
     con.captureBytes = false;
+    con.maxReads = 30000;
     SeededRandom rnd(gen());
-    Sim sim(con, rnd);
-    // The pilot flies first, for a stretch or up to the capture of the
+    // The autopilot flies first, for a stretch or up to the capture of the
     // approach, so that random keys reach every phase; after that a share
     // of the keys, different from run to run, is random.
-    testing::FlightPlan plan;
-    plan.station = std::array{0, 2, 5, 7, 8, 15}[gen() % 6];
-    testing::FlightPilot pilot(sim, con, plan);
+    const float approach = autopilot::approachFrequencies()[gen() % 6];
+    autopilot::AutopilotConsole::Options options;
+    options.otherScreen = &con.screen;
+    autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), {}, options);
+    RandomKeys keys(pilot, gen);
+    Sim sim(keys, rnd);
     const bool untilCapture = gen() % 2 == 0;
     const int pilotPasses = static_cast<int>(gen() % 1500);
     const unsigned randomShare = 5 + gen() % 60;
+    keys.takeRandom = [&] {
+      const bool pilotOnly =
+          untilCapture ? !sim.fs.is(Flag::approachMode) : con.reads < pilotPasses;
+      return !pilotOnly && gen() % 100 < randomShare;
+    };
     std::string failure;
     con.keySource = [&]() -> std::string {
       ++passes;
-      if (con.reads > 30000) con.interruptWith = 124;
       if (failure.empty()) {
         if (std::string bad = testing::firstNonFinite(sim); !bad.empty())
           failure = "not finite: " + bad;
         else if (!con.fault.empty())
           failure = con.fault;
       }
-      std::string pilotKey = pilot.nextKey();
-      const bool pilotOnly =
-          untilCapture ? !sim.fs.is(Flag::approachMode) : con.reads < pilotPasses;
-      if (pilotOnly || gen() % 100 >= randomShare) return pilotKey;
-      con.answers.clear();
-      for (unsigned i = gen() % 3; i > 0; --i) con.answers.push_back(kAnswers[gen() % 15]);
-      return kKeys[gen() % std::size(kKeys)];
+      return {};
     };
     const Ending e = runProgram(sim);
     if (failure.empty() && !con.fault.empty()) failure = con.fault;

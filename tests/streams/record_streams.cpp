@@ -1,8 +1,9 @@
 // Writes the byte-stream fixture (tests/streams/runs.txt): many whole runs
 // from the briefing to their ends, with random keys and typed answers and
-// with the test pilots flying to the landing and mistake endings. Only the
+// with the autopilot flying to the landing and mistake endings. Only the
 // inputs and the stream's length and hash are kept, so the fixture replays
-// without the pilots. Each run is replayed once here before it is written.
+// without the autopilot (whose flying may change). Each run is replayed once here before it is
+// written.
 //
 //   flightsim_record_streams > tests/streams/runs.txt
 #include <array>
@@ -12,15 +13,40 @@
 #include <memory>
 #include <random>
 
+#include "autopilot/Approaches.h"
+#include "autopilot/Autopilot.h"
 #include "program/Program.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
-#include "support/FlightPilot.h"
 #include "support/RecordedRun.h"
-#include "support/TakeoffPilot.h"
 
 namespace flightsim::testing {
 namespace {
+
+using autopilot::FlightPlan;
+using autopilot::TakeoffPlan;
+
+// The autopilot as a key source: it looks at the screen, gives its key, and
+// leaves the answer its key calls for at the console.
+struct Pilot {
+  Pilot(float approach, const FlightPlan& plan)
+      : autopilot(*autopilot::approachFor(approach), plan) {}
+  std::string nextKey(StreamConsole& con) {
+    autopilot.look(con.screen);
+    std::string key(autopilot.key());
+    if (key == "V" || key == "v" || key == "R" || key == "r") {
+      con.answers.clear();
+      con.answers.push_back(
+          autopilot.answer(key == "V" || key == "v" ? "VOR FREQ " : "VOR RADIAL "));
+    }
+    return key;
+  }
+  autopilot::Autopilot autopilot;
+};
+
+float stationFrequency(int approach) {
+  return autopilot::approachFrequencies()[static_cast<std::size_t>(approach)];
+}
 
 const std::vector<std::string> departureKeys = {"F", "f", "4", "6", "B", "b", "8", "2", "L",
                                                 "l", "W", "w", "S", "s", "x", "5", "V", "%"};
@@ -150,12 +176,15 @@ void recordAll() {
         break;
     }
     const double noise = (i / 8) * 0.03;
-    r.record(r.seed(), 700, [&r, plan, noise](Sim& sim, StreamConsole&, Keys& keys) {
-      auto pilot = std::make_shared<TakeoffPilot>(sim, plan);
+    r.record(r.seed(), 700, [&r, plan, noise](Sim&, StreamConsole&, Keys& keys) {
+      FlightPlan flight;
+      flight.takeoff = plan;
+      auto pilot = std::make_shared<Pilot>(112.8f, flight);
       keys = [&r, pilot, noise](const Sim& s, StreamConsole& con) {
+        std::string key = pilot->nextKey(con);
         if (s.fs.clockStep == 3) return r.chance(0.3) ? r.randomKey(s, con) : std::string{};
         if (r.chance(noise)) return r.randomKey(s, con);
-        return pilot->nextKey();
+        return key;
       };
     });
   }
@@ -181,15 +210,15 @@ void recordAll() {
       [](FlightPlan& p) { p.missedAtFeet = 15; },
       [](FlightPlan& p) { p.missedAtFeet = 500; },
   };
-  const std::array stations = {0, 2, 5, 7, 8, 15};
+  const std::array approaches = {0, 1, 2, 3, 4, 5};
   for (std::size_t m = 0; m < mistakes.size(); ++m) {
     for (int k = 0; k < (m == 0 ? 6 : 3); ++k) {
       FlightPlan plan;
-      plan.station = stations[(m + static_cast<std::size_t>(k) * 2) % stations.size()];
+      const int approach = approaches[(m + static_cast<std::size_t>(k) * 2) % approaches.size()];
       mistakes[m](plan);
-      r.record(r.seed(), 20000, [plan](Sim& sim, StreamConsole& con, Keys& keys) {
-        auto pilot = std::make_shared<FlightPilot>(sim, con, plan);
-        keys = [pilot](const Sim&, StreamConsole&) { return pilot->nextKey(); };
+      r.record(r.seed(), 20000, [plan, approach](Sim&, StreamConsole&, Keys& keys) {
+        auto pilot = std::make_shared<Pilot>(stationFrequency(approach), plan);
+        keys = [pilot](const Sim&, StreamConsole& con) { return pilot->nextKey(con); };
       });
     }
   }
@@ -197,23 +226,22 @@ void recordAll() {
   // The pilot for a stretch or up to the capture, then a share of random
   // keys and answers, as the soak test flies.
   for (int i = 0; i < 60; ++i) {
-    FlightPlan plan;
-    plan.station = stations[r.gen() % stations.size()];
+    const int approach = approaches[r.gen() % approaches.size()];
     const bool untilCapture = r.gen() % 2 == 0;
     const int pilotPasses = static_cast<int>(r.gen() % 1500);
     const double share = 0.05 + 0.01 * static_cast<double>(r.gen() % 60);
-    r.record(
-        r.seed(), 6000,
-        [&r, plan, untilCapture, pilotPasses, share](Sim& sim, StreamConsole& con, Keys& keys) {
-          auto pilot = std::make_shared<FlightPilot>(sim, con, plan);
-          keys = [&r, pilot, untilCapture, pilotPasses, share](const Sim& s, StreamConsole& c) {
-            std::string key = pilot->nextKey();
-            const bool pilotOnly =
-                untilCapture ? !s.fs.is(Flag::approachMode) : c.reads < pilotPasses;
-            if (pilotOnly || !r.chance(share)) return key;
-            return r.randomKey(s, c);
-          };
-        });
+    r.record(r.seed(), 6000,
+             [&r, approach, untilCapture, pilotPasses, share](Sim&, StreamConsole&, Keys& keys) {
+               auto pilot = std::make_shared<Pilot>(stationFrequency(approach), FlightPlan{});
+               keys = [&r, pilot, untilCapture, pilotPasses, share](const Sim& s,
+                                                                    StreamConsole& c) {
+                 std::string key = pilot->nextKey(c);
+                 const bool pilotOnly =
+                     untilCapture ? !s.fs.is(Flag::approachMode) : c.reads < pilotPasses;
+                 if (pilotOnly || !r.chance(share)) return key;
+                 return r.randomKey(s, c);
+               };
+             });
   }
 }
 

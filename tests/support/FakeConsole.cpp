@@ -11,6 +11,10 @@ void FakeConsole::write(std::string_view b) {
 
 std::string FakeConsole::readKey() {
   ++reads;
+  if (maxReads > 0 && reads > maxReads) {
+    interruptWith = 124;
+    return {};
+  }
   if (!keys.empty()) {
     std::string k = keys.front();
     keys.pop_front();

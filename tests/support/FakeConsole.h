@@ -33,6 +33,9 @@ class FakeConsole : public Console {
   std::deque<std::string> keys;
   std::function<std::string()> keySource;
   int reads = 0;
+  // Reads beyond this many interrupt the run (status 124), so that a run
+  // that would never end fails instead of hanging; 0 for no limit.
+  int maxReads = 0;
 
   // Each answer is the keystrokes typed at one prompt ('\r' Enter, 27
   // Escape, 127 Backspace). Running out of keystrokes cancels.

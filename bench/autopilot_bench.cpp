@@ -1,0 +1,45 @@
+// The hand-over of a practice start: the autopilot flies from the briefing
+// to the point unseen, back to back, and the host gets the picture. The
+// farthest approach (112.2, some 550 nm) is the longest such flight.
+#include <benchmark/benchmark.h>
+
+#include "autopilot/PracticeFlight.h"
+#include "support/FakeConsole.h"
+
+namespace {
+
+using namespace flightsim;
+
+void handOver(benchmark::State& state, float freq, autopilot::PracticePoint point) {
+  const autopilot::ApproachChart chart = *autopilot::approachFor(freq);
+  std::uint64_t seed = 0;
+  for (auto _ : state) {
+    testing::FakeConsole host;
+    host.captureBytes = false;
+    // The host's first key read is the player's first pass: stop there.
+    host.keySource = [&host]() -> std::string {
+      host.interruptWith = 124;
+      return {};
+    };
+    SeededRandom random(++seed);
+    autopilot::PracticeFlight practice(host, random, chart, point);
+    if (!practice.reach()) state.SkipWithError("the practice point was not reached");
+    benchmark::DoNotOptimize(practice.flyOn());
+  }
+}
+
+void BM_HandOverFarthestGate(benchmark::State& state) {
+  handOver(state, 112.2f, autopilot::PracticePoint::gate);
+}
+void BM_HandOverFarthestFinal(benchmark::State& state) {
+  handOver(state, 112.2f, autopilot::PracticePoint::final);
+}
+void BM_HandOverNearestFinal(benchmark::State& state) {
+  handOver(state, 112.8f, autopilot::PracticePoint::final);
+}
+
+BENCHMARK(BM_HandOverFarthestGate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOverFarthestFinal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOverNearestFinal)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+namespace flightsim::autopilot {
+
+// Where the autopilot is in its flight.
+enum class Leg { takeoff, climbOut, enRoute, descent, intercept, final, rollOut };
+
+const char* legName(Leg leg);
+
+// The two points a practice start hands over at: about 5 nm before the gate,
+// slowed and configured, on a heading that crosses it; and the first pass
+// after the capture of the approach.
+enum class PracticePoint { gate, final };
+
+// What the pilot does on the runway and in the climb-out; the defaults fly a
+// clean takeoff, the others each make one mistake.
+struct TakeoffPlan {
+  bool lowerFlaps = true;
+  // The nose comes up (one "8") once the airspeed shows this.
+  float rotateAtKnots = 150;
+  // Pressed on every rolling pass above 50 knots before the rotation, for
+  // example "6" to steer off the runway; empty for none.
+  std::string steerKey;
+  bool holdCentreLine = true;
+  bool raiseWheels = true;
+  bool raiseFlaps = true;
+  bool reduceThrust = true;
+};
+
+// The whole flight to an approach (the chart is given beside the plan). The
+// defaults fly a clean flight and land; each setting changed makes one
+// mistake.
+struct FlightPlan {
+  TakeoffPlan takeoff;
+  // The height shown when the flare begins ("0" on final).
+  float flareAtFeet = 60;
+  bool flare = true;
+  bool lowerGear = true;
+  bool reverse = true;  // "Q" after touchdown
+  // On final, aim this many feet right of the centre line.
+  float aimCrossFeet = 0;
+  // Before the flare, set this thrust lever and raise the nose to this
+  // pitch (a flare that is not at idle keeps the nose up).
+  float flareLever = 6;
+  float flarePitch = 1;
+  // Signal a missed approach at this height on final (below 0: never).
+  float missedAtFeet = -1;
+  // Put the nose down into the ground right after the hand-over.
+  bool diveEnRoute = false;
+};
+
+}  // namespace flightsim::autopilot

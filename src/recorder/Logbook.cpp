@@ -51,6 +51,7 @@ std::string startText(const FlightHeader& h) {
 }
 
 std::string interruptionText(int status) {
+  if (status == quitStatus) return "quit by the player (status 3)";
   std::string why;
   switch (status - 128) {
     case 1:

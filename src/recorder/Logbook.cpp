@@ -83,19 +83,6 @@ std::string interruptionText(int status) {
   return s + ")";
 }
 
-std::string endText(const Flight& f) {
-  if (!f.end) {
-    std::string s = "no end recorded";
-    if (f.lastPass == 0) return s;
-    s += " (the file stops at pass ";
-    appendUnsigned(s, f.lastPass);
-    return s + ")";
-  }
-  const Ending& e = f.end->ending;
-  if (e.kind == Ending::Kind::interrupted) return interruptionText(e.code);
-  return std::string(endingTitle(e));
-}
-
 // The touchdown point as the report gives it: whole feet (INT, then the
 // magnitude), short of or inside the runway, right or left of the centre
 // line.
@@ -128,6 +115,22 @@ void field(std::string& line, std::string_view text) {
 }
 
 }  // namespace
+
+std::string endingText(const Ending& e) {
+  if (e.kind == Ending::Kind::interrupted) return interruptionText(e.code);
+  return std::string(endingTitle(e));
+}
+
+std::string endText(const Flight& f) {
+  if (!f.end) {
+    std::string s = "no end recorded";
+    if (f.lastPass == 0) return s;
+    s += " (the file stops at pass ";
+    appendUnsigned(s, f.lastPass);
+    return s + ")";
+  }
+  return endingText(f.end->ending);
+}
 
 std::string logbookLine(const LogbookEntry& entry) {
   const ReadResult& r = entry.read;

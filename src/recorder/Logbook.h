@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recorder/FlightReader.h"
+#include "state/Ending.h"
 
 namespace flightsim {
 
@@ -37,6 +38,14 @@ std::string logbookText(const Logbook& book);
 // end, the touchdown point, the simulated flight time and the file. A
 // damaged file's line says so and why.
 std::string logbookLine(const LogbookEntry& entry);
+
+// How a run ended, in words: the report's title, or the interruption and
+// its status.
+std::string endingText(const Ending& ending);
+
+// How a flight file says its flight ended: endingText of its end line, or
+// that it has none (the recording was cut short).
+std::string endText(const Flight& flight);
 
 // The most recent flight of the directory ("last"); empty, with error set,
 // when there is none.

@@ -1,8 +1,18 @@
 #include "support/DebriefFlight.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "debrief/CsvTable.h"
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
-#include "support/FakeConsole.h"
+#include "recorder/FlightFixtures.h"
+#include "recorder/RecordingConsole.h"
+#include "replay/FileKeys.h"
+#include "replay/ReplayConsole.h"
+#include "support/FlightFile.h"
+#include "support/Golden.h"
 
 namespace flightsim::testing {
 namespace {
@@ -19,19 +29,57 @@ class ScreenTap : public FakeConsole {
 
 }  // namespace
 
+Ending recordPilotFlight(const DebriefPlan& plan, std::uint64_t seed, FakeConsole& con,
+                         const std::filesystem::path& path) {
+  std::unique_ptr<FlightPilot> pilot;
+  return recordRun(con, seed, path, [&](Sim& sim) {
+    pilot = std::make_unique<FlightPilot>(sim, con, plan.flight, plan.takeoff);
+    pilot->fly(plan.maxPasses);
+  });
+}
+
 DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass) {
-  ScreenTap con;
-  con.captureBytes = false;
-  con.onPass = onPass;
-  debrief::PassCollector collector(con);
+  TempDir dir;
+  const std::filesystem::path file = dir / "flight.flight";
+  // As flown: the collector the game's console, the recorder below it.
+  FakeConsole flown;
+  flown.captureBytes = false;
+  RecordingConsole rec(flown);
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  rec.record(FlightWriter::toFile(file, testHeader(seed), quick));
+  debrief::PassCollector asFlown(rec);
   SeededRandom rnd(seed);
-  Sim sim(collector, rnd);
-  collector.attach(sim);
-  FlightPilot pilot(sim, con, plan.flight, plan.takeoff);
+  Sim sim(asFlown, rnd);
+  asFlown.attach(sim);
+  rec.watch(sim.fs);
+  FlightPilot pilot(sim, flown, plan.flight, plan.takeoff);
   pilot.fly(plan.maxPasses);
   const Ending ending = runProgram(sim);
-  return {collector.finish(ending), con.screen};
+  rec.finish(ending);
+  EXPECT_EQ(rec.writer().failure(), "");
+  const debrief::FlightRecord direct = asFlown.finish(ending);
+
+  // Again from the file, as the debrief flies it.
+  const Flight flight = readBack(file);
+  ScreenTap tap;
+  tap.captureBytes = false;
+  tap.onPass = onPass;
+  FileKeys keys(flight);
+  ReplayConsole replay(tap, tap.screen, ReplayConsole::After::stop);
+  replay.addPart(keys);
+  debrief::PassCollector collector(replay);
+  SeededRandom again(seed);
+  Sim resim(collector, again);
+  collector.attach(resim);
+  const Ending reflown = runProgram(resim);
+  EXPECT_EQ(reflown, ending);
+  DebriefFlight out{collector.finish(reflown), tap.screen};
+  // Pass for pass the same flight: every sample the same to the last bit.
+  EXPECT_EQ(debrief::csvText(out.record), debrief::csvText(direct));
+  EXPECT_EQ(screenDump(out.finalScreen), screenDump(flown.screen));
+  return out;
 }
 
 DebriefFlight flyForDebrief(int station, std::uint64_t seed,

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "debrief/PassSample.h"
+#include "support/FakeConsole.h"
 #include "support/FlightPilot.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim::testing {
 
-// A whole run flown in process with the pass collector in front of the
-// console: its record (the samples, the end and the ending) and the screen
-// at the end (the report).
+// A whole run as the debrief has it: flown by the test pilot into a flight
+// file, then flown again from that file with the pass collector in front,
+// the way `flightsim --debrief` does. Its record (the samples, the end and
+// the ending) and the screen at the end (the report).
 struct DebriefFlight {
   debrief::FlightRecord record;
   ScreenModel finalScreen;
@@ -24,8 +27,16 @@ struct DebriefPlan {
   int maxPasses = 20000;  // then the run is interrupted (status 124)
 };
 
-// Flies seed's run from the briefing to its end; onPass, when given, sees
-// the emulated screen at every key read, as the player sees it then.
+// Flies seed's run with the test pilot on con, recorded into a new flight
+// file at path. The one place the tests' pilots fly a recorded flight.
+Ending recordPilotFlight(const DebriefPlan& plan, std::uint64_t seed, FakeConsole& con,
+                         const std::filesystem::path& path);
+
+// Flies seed's run from the briefing to its end and re-flies it from its
+// flight file; a failure of the calling test when the two differ in any
+// sample, the ending or the final screen. onPass, when given, sees the
+// emulated screen at every key read of the re-flight, as the player sees it
+// then.
 DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass = {});
 

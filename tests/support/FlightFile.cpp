@@ -21,7 +21,8 @@ FlightHeader testHeader(std::uint64_t seed) {
 }
 
 Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& path,
-                 const std::function<void(Sim&)>& beforeRun) {
+                 const std::function<void(Sim&)>& beforeRun,
+                 const std::function<void(const Sim&)>& afterRun) {
   RecordingConsole rec(con);
   WriterOptions quick;
   quick.syncEachLine = false;
@@ -34,6 +35,7 @@ Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& 
   const Ending ending = runProgram(sim);
   rec.finish(ending);
   EXPECT_EQ(rec.writer().failure(), "");
+  if (afterRun) afterRun(sim);
   return ending;
 }
 

@@ -21,9 +21,10 @@ FlightHeader testHeader(std::uint64_t seed);
 // Flies seed's run on con with the recorder in front of it, into a new
 // flight file at path (no sync after each line: nothing here outlives a
 // power cut). beforeRun, when given, sees the Sim before it flies (a pilot
-// takes its seat there).
+// takes its seat there), afterRun after it ended.
 Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& path,
-                 const std::function<void(Sim&)>& beforeRun = {});
+                 const std::function<void(Sim&)>& beforeRun = {},
+                 const std::function<void(const Sim&)>& afterRun = {});
 
 // The flight file read back with its keys and answers; a failure of the
 // calling test when it is refused.

@@ -18,8 +18,8 @@
 namespace flightsim::apptest {
 namespace {
 
-using flightsim::testing::TempDir;
 using flightsim::testing::snapshot;
+using flightsim::testing::TempDir;
 using flightsim::testing::writeFile;
 
 struct Outcome {
@@ -34,8 +34,8 @@ Outcome run(const std::string& home, const std::string& args) {
   char dir[] = "/tmp/flightsim-cmd-XXXXXX";
   const std::string d = ::mkdtemp(dir);
   const Run r = shell("cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") +
-                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" +
-                      d + "/err; echo $?");
+                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
+                      "/err; echo $?");
   Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
   shell("rm -rf " + d);
   return o;
@@ -75,11 +75,25 @@ std::string replayedTable(const std::filesystem::path& file) {
 TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
   TempDir home;
   const char* cases[] = {
-      "--replay",          "--record",           "--debrief",           "-o",
-      "--record ''",       "--replay=",          "--logbook --seed 3",  "--logbook=1",
-      "--no-record=1",     "--csv",              "-o x.svg",            "--replay a --debrief b",
-      "--replay a --logbook", "--record a --no-record", "--replay a --seed 1",
-      "--debrief a --vt52", "--debrief a --pace 0", "--debrief a --no-record", "--logbook --csv",
+      "--replay",
+      "--record",
+      "--debrief",
+      "-o",
+      "--record ''",
+      "--replay=",
+      "--logbook --seed 3",
+      "--logbook=1",
+      "--no-record=1",
+      "--csv",
+      "-o x.svg",
+      "--replay a --debrief b",
+      "--replay a --logbook",
+      "--record a --no-record",
+      "--replay a --seed 1",
+      "--debrief a --vt52",
+      "--debrief a --pace 0",
+      "--debrief a --no-record",
+      "--logbook --csv",
   };
   for (const char* args : cases) {
     const Outcome o = run(home.path(), args);
@@ -105,11 +119,14 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   EXPECT_FALSE(std::filesystem::exists(flights)) << "listing made the directory";
 
   std::filesystem::create_directories(flights);
-  const std::string header = "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
-  writeFile(flights + "/a.flight", header + "date 2026-12-01T10:00:00+00:00\nkey 1 B\n"
-                                            "clock 30 28776\nend 30 takeoff 2\n");
-  writeFile(flights + "/b.flight", header + "date 2026-12-02T10:00:00+00:00\nkey 3 B\n"
-                                            "clock 9 28750.8\nend 9 quit\n");
+  const std::string header =
+      "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+  writeFile(flights + "/a.flight", header +
+                                       "date 2026-12-01T10:00:00+00:00\nkey 1 B\n"
+                                       "clock 30 28776\nend 30 takeoff 2\n");
+  writeFile(flights + "/b.flight", header +
+                                       "date 2026-12-02T10:00:00+00:00\nkey 3 B\n"
+                                       "clock 9 28750.8\nend 9 quit\n");
   writeFile(flights + "/c.flight", header + "date 2026-12-03T10:00:00+00:00\nkey 5 B\nkey 4 F\n");
   const auto before = snapshot(home / "state");
   o = run(home.path(), "--logbook");
@@ -134,7 +151,8 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "flightsim: cannot list the flights in " + other.path().string() +
                        "/state/flightsim/flights: Not a directory\n");
-  const apptest::Run none = shell("env -u XDG_STATE_HOME -u HOME " + binary() + " --logbook 2>&1; echo $?");
+  const apptest::Run none =
+      shell("env -u XDG_STATE_HOME -u HOME " + binary() + " --logbook 2>&1; echo $?");
   EXPECT_EQ(none.out,
             "flightsim: no place for the flight files: neither XDG_STATE_HOME nor HOME is an "
             "absolute path\n1\n");
@@ -176,7 +194,8 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
   const std::string flights = home.path().string() + "/state/flightsim/flights";
   std::filesystem::create_directories(flights);
   TempDir made;
-  std::filesystem::copy_file(landing(made, "x.flight"), flights + "/2026-12-01-100000-seed3.flight");
+  std::filesystem::copy_file(landing(made, "x.flight"),
+                             flights + "/2026-12-01-100000-seed3.flight");
   Outcome o = run(home.path(), "--debrief last");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(xmllint(flights + "/2026-12-01-100000-seed3.svg"), "");

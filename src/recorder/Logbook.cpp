@@ -108,6 +108,12 @@ std::string flownText(float clockSeconds) {
   return s;
 }
 
+// The picture and the table a debrief writes beside its flight file by
+// default: no flight files, and no damage either.
+bool isDebriefOutput(std::string_view name) {
+  return name.ends_with(".svg") || name.ends_with(".csv");
+}
+
 void field(std::string& line, std::string_view text) {
   if (text.empty()) return;
   if (!line.empty()) line += "  ";
@@ -190,7 +196,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     errno = 0;
     const dirent* e = ::readdir(listing);
     if (e == nullptr) break;
-    if (e->d_name[0] == '.') continue;
+    if (e->d_name[0] == '.' || isDebriefOutput(e->d_name)) continue;
     names.emplace_back(e->d_name);
   }
   if (errno != 0) {

@@ -26,8 +26,8 @@ struct Logbook {
   std::string error;
 };
 
-// Reads every file of the directory (dot files aside), each checked whole,
-// none re-flown.
+// Reads every file of the directory (dot files and the debrief's pictures
+// and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {});
 
 // The listing as printed: a title line and one line a flight, or the line

@@ -103,6 +103,10 @@ TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
     EXPECT_EQ(o.out, "") << args;
   }
   EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a bad option made the directory";
+  // No terminal to fly on: no flight, so no file for one.
+  const Outcome noTerminal = run(home.path(), "--seed 5");
+  EXPECT_EQ(noTerminal.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a flight never flown was recorded";
   const Outcome help = run(home.path(), "--help");
   for (const char* option : {"--record FILE", "--no-record", "--replay FILE", "--logbook",
                              "--debrief FILE", "--csv", "-o, --output OUT"})
@@ -199,6 +203,10 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
   Outcome o = run(home.path(), "--debrief last");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(xmllint(flights + "/2026-12-01-100000-seed3.svg"), "");
+  // The picture beside its flight is no damaged flight in the logbook.
+  o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.out.find("DAMAGED"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("2026-12-01-100000-seed3.flight"), std::string::npos) << o.out;
 
   struct Case {
     const char* what;
@@ -208,11 +216,16 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
   };
   writeFile(home / "bad.flight",
             "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart briefing\nkey 3 FF\n");
+  writeFile(home / "long.flight",
+            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0\nstart briefing\nkey 3 B\n"
+            "key 123456789 F\n");
   std::filesystem::create_directory(home / "adir");
   const std::string flight = flights + "/2026-12-01-100000-seed3.flight";
   const Case cases[] = {
       {"a damaged file", "--debrief bad.flight", 2,
        "flightsim: bad.flight:6: key \"FF\" is more than one character\n"},
+      {"a flight too long to draw", "--debrief long.flight", 2,
+       "flightsim: long.flight: a flight of more than 500000 passes, too long to debrief\n"},
       {"no such file", "--debrief none.flight", 2,
        "flightsim: none.flight: cannot be opened: No such file or directory\n"},
       {"an output that cannot be made", "--debrief " + flight + " -o adir/no/such.svg", 1, ""},

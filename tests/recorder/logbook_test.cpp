@@ -54,6 +54,9 @@ struct Fixture {
     writeFile(dir / "notes.txt", "my best landings\n");
     std::filesystem::create_directory(dir / "old");
     writeFile(dir / ".hidden", "not listed\n");
+    // A debrief's outputs beside their flight: not listed either.
+    writeFile(dir / "landed.svg", "<svg/>\n");
+    writeFile(dir / "landed.csv", "pass\n");
   }
 };
 

@@ -35,7 +35,6 @@ void RecordingConsole::recordTakeover(FlightWriter writer, const Flight& replaye
 }
 
 void RecordingConsole::takeover(std::uint64_t pass) {
-  noteCapture();
   writer_.takeover(pass);
 }
 

@@ -40,7 +40,9 @@ class RecordingConsole : public Console {
   void recordTakeover(FlightWriter writer, const Flight& replayed, std::uint64_t from);
 
   // The player took the controls from pass on (from the demonstration
-  // flight): a take-over line, after whatever the pass before left.
+  // flight): a take-over line. Called from the console below while the game
+  // reads pass's key, so that it comes after what the pass before left (a
+  // capture) and before the key.
   void takeover(std::uint64_t pass);
 
   // After the run: a capture in its last pass, the touchdown for the

@@ -347,3 +347,51 @@ TEST(ReplayConsole, UnwatchedPartsRunWithoutTheConsoleBelow) {
 
 }  // namespace
 }  // namespace flightsim
+
+namespace flightsim {
+namespace {
+
+// The demonstration flight's way: a pilot's part watched, then the player;
+// the whole flight recorded, the take-over line where the player came in.
+TEST(ReplayConsole, APilotsPartThenThePlayerRecordedAsOneFlight) {
+  std::vector<std::string> keys(60, "");
+  keys[1] = "l";
+  keys[3] = "b";
+  keys[5] = "f";
+  ScriptKeys pilot(1, keys, true);
+  PlayerConsole below;
+  below.takeOverAt = 40;
+  below.takeOverKey = "l";
+  below.playerKey = "6";
+  ReplayConsole replay(below, below.screen);
+  replay.addPart(pilot);
+  RecordingConsole rec(replay);
+  TempDir dir;
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  rec.record(FlightWriter::toFile(dir / "demo.flight", testing::testHeader(2), quick));
+  replay.onHandOver([&](const HandOver& h) { rec.takeover(h.pass); });
+  SeededRandom random(2);
+  Sim sim(rec, random);
+  rec.watch(sim.fs);
+  const Ending ending = runProgram(sim);
+  rec.finish(ending);
+  EXPECT_EQ(ending, Ending::takeoffFailure(2));  // steered off the runway
+
+  const Flight f = testing::readBack(dir / "demo.flight");
+  EXPECT_EQ(f.takeovers, std::vector<std::uint64_t>{41});
+  ASSERT_GE(f.keys.size(), 4u);
+  EXPECT_EQ(f.keys[0], (RecordedKey{2, 'l'}));
+  EXPECT_EQ(f.keys[1], (RecordedKey{4, 'b'}));
+  EXPECT_EQ(f.keys[2], (RecordedKey{6, 'f'}));
+  for (std::size_t i = 3; i < f.keys.size(); ++i) {
+    EXPECT_EQ(f.keys[i].key, '6');
+    EXPECT_GE(f.keys[i].pass, 41u);
+  }
+  const std::string text = testing::readFile(dir / "demo.flight");
+  EXPECT_NE(text.find("takeover 41\nkey 41 6\n"), std::string::npos) << text;
+  expectReplaysAs(dir / "demo.flight", ending, below.screen);
+}
+
+}  // namespace
+}  // namespace flightsim

@@ -34,13 +34,16 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FileKeys&
     return notes;
   }
   if (!ending || !f.end) return notes;
-  if (*ending != f.end->ending || replay.pass() != f.end->pass) {
-    notes.push_back("this replay ended at pass " + passText(replay.pass()) + " (" +
-                    endingText(*ending) + "), the recording at pass " + passText(f.end->pass) +
-                    " (" + endingText(f.end->ending) + "): it flew differently");
-  } else if (ending->kind == Ending::Kind::interrupted) {
-    notes.push_back("the recorded flight ends here: " + endingText(*ending));
+  if (*ending == f.end->ending && replay.pass() == f.end->pass) {
+    if (ending->kind == Ending::Kind::interrupted)
+      notes.push_back("the recorded flight ends here: " + endingText(*ending));
+    return notes;
   }
+  // Stopped on the way (a signal, the quit question): nothing to compare.
+  if (ending->kind == Ending::Kind::interrupted) return notes;
+  notes.push_back("this replay ended at pass " + passText(replay.pass()) + " (" +
+                  endingText(*ending) + "), the recording at pass " + passText(f.end->pass) + " (" +
+                  endingText(f.end->ending) + "): it flew differently");
   return notes;
 }
 

@@ -229,6 +229,23 @@ TEST(ReplayTerminal, Vt52ReplaySendsExactlyTheBytesOfTheFlight) {
   EXPECT_FALSE(std::filesystem::exists(d + "/state"));
 }
 
+// A replay stopped on the way ends as a stopped run: its status, the
+// terminal back, no word of the recording's own end.
+TEST(ReplayTerminal, AReplayStoppedOnTheWay) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  writeFile(dir / "f.flight", header + "key 3 B\nclock 9 28750.8\nend 9 abort\n");
+  TmuxPane pane(80, 24);
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay f.flight --pace 0.05 2> err; echo EXIT=$? > " + pane.file("status") +
+             "; exec sleep 600");
+  ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 10) == "KORVAN 312"; })) << pane.text();
+  pane.press("C-c");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=130\n");
+  EXPECT_EQ(readFile(d + "/err"), "");
+  expectTerminalRestored(pane);
+}
+
 int airspeed(TmuxPane& pane) {
   return std::atoi(pane.at(4, 38, 4).c_str());
 }

@@ -43,15 +43,17 @@ bench: build
 measure: build
 	./$(BUILD)/flightsim_measure ./$(BUILD)/flightsim 30
 
-# Short libFuzzer runs of the emulated console, the whole game and the flight
-# file reader (clang).
+# Short libFuzzer runs of the emulated console, the whole game, the flight
+# file reader and the replay of what it reads (clang).
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF -DFLIGHTSIM_WERROR=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight
-	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game build-fuzz/corpus-flight
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay
+	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game build-fuzz/corpus-flight \
+	  build-fuzz/corpus-replay
 	./build-fuzz/fuzz_screen -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-screen
 	./build-fuzz/fuzz_game -max_total_time=$(FUZZ_SECONDS) -max_len=512 build-fuzz/corpus-game
 	./build-fuzz/fuzz_flight -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus-flight
+	./build-fuzz/fuzz_replay -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build-fuzz/corpus-replay
 
 deps:
 	@bash tools/install-deps.sh

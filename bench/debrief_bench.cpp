@@ -5,6 +5,12 @@
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefSvg.h"
 #include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/FlightFixtures.h"
+#include "recorder/FlightReader.h"
+#include "replay/FileKeys.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
 
@@ -38,6 +44,49 @@ void BM_DebriefBothOutputs(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DebriefBothOutputs)->Unit(benchmark::kMillisecond);
+
+// The whole debrief of the longest landing from its flight file, as
+// `flightsim --debrief` does it: the file read, the flight re-flown without
+// a terminal, both outputs written.
+void BM_DebriefFromFlightFile(benchmark::State& state) {
+  testing::TempDir dir;
+  std::filesystem::path longest;
+  std::uint64_t passes = 0;
+  for (const int station : {0, 2, 5, 7, 8, 15}) {
+    testing::DebriefPlan plan;
+    plan.approach = testing::stationFrequency(station);
+    testing::FakeConsole con;
+    con.captureBytes = false;
+    const auto path = dir / ("landing" + std::to_string(station) + ".flight");
+    testing::recordPilotFlight(plan, 3, con, path);
+    if (static_cast<std::uint64_t>(con.reads) > passes) {
+      passes = static_cast<std::uint64_t>(con.reads);
+      longest = path;
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ReadResult read = readFlightFile(longest, {"1.0.0"});
+    const Flight& flight = *read.flight;
+    QuietConsole quiet;
+    FileKeys keys(flight);
+    ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+    replay.addPart(keys);
+    debrief::PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
+    SeededRandom random(flight.header.seed);
+    auto sim = std::make_unique<Sim>(collector, random);
+    collector.attach(*sim);
+    const debrief::FlightRecord r = collector.finish(runProgram(*sim));
+    const std::string csv = debrief::csvText(r);
+    const std::string svg = debrief::svgText(r, {3, "2024-06-01 10:00", "YOU MADE IT"});
+    testing::writeFile(dir / "out.csv", csv);
+    testing::writeFile(dir / "out.svg", svg);
+    bytes = csv.size() + svg.size();
+  }
+  state.counters["passes"] = static_cast<double>(passes);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DebriefFromFlightFile)->Unit(benchmark::kMillisecond);
 
 // What the collector adds to a key read of the game: one sample, taken
 // without allocating.

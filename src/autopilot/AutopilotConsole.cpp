@@ -44,7 +44,7 @@ std::string AutopilotConsole::readKey() {
   return lastKey_;
 }
 
-std::optional<float> AutopilotConsole::readNumber(std::string_view prompt, int maxChars) {
+std::optional<TypedNumber> AutopilotConsole::readNumber(std::string_view prompt, int maxChars) {
   if (!keyWasOurs_) return inner_.readNumber(prompt, maxChars);
   write(prompt);
   LineInput input(screen().cursorRow(), screen().cursorColumn(), maxChars);
@@ -54,7 +54,7 @@ std::optional<float> AutopilotConsole::readNumber(std::string_view prompt, int m
     echo.clear();
     const LineInput::Status status = input.feed(c, echo);
     write(echo);
-    if (status == LineInput::Status::done) return input.value();
+    if (status == LineInput::Status::done) return TypedNumber{input.value(), input.text()};
     if (status == LineInput::Status::cancelled) return std::nullopt;
   }
   return std::nullopt;

@@ -49,7 +49,7 @@ class AutopilotConsole : public Console {
 
   void write(std::string_view bytes) override;
   std::string readKey() override;
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override;
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
   void pause(int count) override;
   void discardTypeAhead() override;
   int interruption() const override;

@@ -6,6 +6,15 @@
 
 namespace flightsim {
 
+// A number the player typed at a prompt: its value, and the text it was
+// read from, as the line input took it (so that a flight file can keep what
+// was entered, not a rounding of it).
+struct TypedNumber {
+  float value = 0;
+  std::string text;
+  bool operator==(const TypedNumber&) const = default;
+};
+
 // What the game needs of a console: the byte stream out, one key without
 // waiting, a typed number after a prompt, and a pause.
 class Console {
@@ -20,9 +29,9 @@ class Console {
   virtual std::string readKey() = 0;
 
   // Shows the prompt at the cursor, echoes the typing and returns the number
-  // entered; std::nullopt when the player cancels (or the run is stopped).
-  // The answer is at most maxChars characters long.
-  virtual std::optional<float> readNumber(std::string_view prompt, int maxChars) = 0;
+  // entered with its text; std::nullopt when the player cancels (or the run
+  // is stopped). The answer is at most maxChars characters long.
+  virtual std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) = 0;
 
   // Waits for count pause steps (none when count < 1).
   virtual void pause(int count) = 0;

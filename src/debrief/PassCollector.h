@@ -7,8 +7,8 @@
 
 #include "console/Console.h"
 #include "debrief/PassSample.h"
-#include "state/Ending.h"
 #include "sim/Sim.h"
+#include "state/Ending.h"
 
 namespace flightsim::debrief {
 
@@ -25,7 +25,7 @@ class PassCollector : public Console {
 
   void write(std::string_view bytes) override { inner_.write(bytes); }
   std::string readKey() override;
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
     return inner_.readNumber(prompt, maxChars);
   }
   void pause(int count) override { inner_.pause(count); }

@@ -32,7 +32,7 @@ void numberEntry(Sim& sim, Entry entry) {
   const std::string_view prompt = freq ? "VOR FREQ " : "VOR RADIAL ";
   const int cleared = freq ? 16 : 14;
   const auto value = out.readNumber(prompt, cleared - static_cast<int>(prompt.size()));
-  if (value) (freq ? fs.vorFreq : fs.vorRadial) = *value;
+  if (value) (freq ? fs.vorFreq : fs.vorRadial) = value->value;
   writeTextAt(out, 14, 55, blankRun(cleared));
   writeLine(out, cursorOff);
   // The prompt stands over the runway lights of row 14 once they are drawn.

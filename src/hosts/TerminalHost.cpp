@@ -102,7 +102,7 @@ void TerminalHost::pause(int count) {
   lastPass_ = Clock::now();
 }
 
-std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxChars) {
+std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int maxChars) {
   if (stopped()) return std::nullopt;
   write(prompt);
   LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
@@ -118,7 +118,7 @@ std::optional<float> TerminalHost::readNumber(std::string_view prompt, int maxCh
       write(echo);
       if (status != LineInput::Status::editing) {
         lastPass_ = Clock::now();
-        if (status == LineInput::Status::done) return line.value();
+        if (status == LineInput::Status::done) return TypedNumber{line.value(), line.text()};
         return std::nullopt;
       }
     }

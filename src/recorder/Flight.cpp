@@ -187,6 +187,8 @@ std::string endingWords(const Ending& e) {
     case Ending::Kind::trimAbort:
       return "abort";
     case Ending::Kind::interrupted:
+      // The host's quit question ends the run with a status of its own.
+      if (e.code == quitStatus) return "quit";
       out = "interrupted ";
       break;
   }
@@ -196,6 +198,7 @@ std::string endingWords(const Ending& e) {
 
 std::optional<Ending> parseEndingWords(std::string_view words) {
   if (words == "abort") return Ending::trimAbort();
+  if (words == "quit") return Ending::interrupted(quitStatus);
   const auto blank = words.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
   const std::string_view word = words.substr(0, blank);

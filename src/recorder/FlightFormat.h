@@ -19,8 +19,9 @@
 //   end PASS ENDING                    how the run ended (the last line)
 //
 // ENDING: "report CODE" (0 to 10), "takeoff CODE" (1 tail strike, 2 off or
-// past the runway), "abort" (the trim sequence), "interrupted STATUS" (the
-// exit status of a signal or a lost terminal, 1 to 255).
+// past the runway), "abort" (the trim sequence), "quit" (the player ended
+// the flight at the host's quit question, status 3), "interrupted STATUS"
+// (the exit status of a signal or a lost terminal, 1 to 255).
 //
 // Every number is written and read with std::to_chars / std::from_chars, so
 // the locale never changes it, and a float reads back as the same float.

@@ -214,8 +214,8 @@ bool FlightParser::event(std::string_view text) {
   const auto ending = parseEndingWords(args);
   if (!ending) {
     return refuse("bad ending " + quoted(args) +
-                  " (\"report 0\" to \"report 10\", \"takeoff 1\", \"takeoff 2\", \"abort\" or "
-                  "\"interrupted STATUS\")");
+                  " (\"report 0\" to \"report 10\", \"takeoff 1\", \"takeoff 2\", \"abort\", "
+                  "\"quit\" or \"interrupted STATUS\")");
   }
   if (!order("end", *pass, endRank)) return false;
   flight_.end = EndEvent{*pass, *ending};

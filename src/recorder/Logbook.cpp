@@ -51,6 +51,7 @@ std::string startText(const FlightHeader& h) {
 }
 
 std::string interruptionText(int status) {
+  if (status == quitStatus) return "quit by the player (status 3)";
   std::string why;
   switch (status - 128) {
     case 1:
@@ -82,19 +83,6 @@ std::string interruptionText(int status) {
   return s + ")";
 }
 
-std::string endText(const Flight& f) {
-  if (!f.end) {
-    std::string s = "no end recorded";
-    if (f.lastPass == 0) return s;
-    s += " (the file stops at pass ";
-    appendUnsigned(s, f.lastPass);
-    return s + ")";
-  }
-  const Ending& e = f.end->ending;
-  if (e.kind == Ending::Kind::interrupted) return interruptionText(e.code);
-  return std::string(endingTitle(e));
-}
-
 // The touchdown point as the report gives it: whole feet (INT, then the
 // magnitude), short of or inside the runway, right or left of the centre
 // line.
@@ -120,6 +108,12 @@ std::string flownText(float clockSeconds) {
   return s;
 }
 
+// The picture and the table a debrief writes beside its flight file by
+// default: no flight files, and no damage either.
+bool isDebriefOutput(std::string_view name) {
+  return name.ends_with(".svg") || name.ends_with(".csv");
+}
+
 void field(std::string& line, std::string_view text) {
   if (text.empty()) return;
   if (!line.empty()) line += "  ";
@@ -127,6 +121,22 @@ void field(std::string& line, std::string_view text) {
 }
 
 }  // namespace
+
+std::string endingText(const Ending& e) {
+  if (e.kind == Ending::Kind::interrupted) return interruptionText(e.code);
+  return std::string(endingTitle(e));
+}
+
+std::string endText(const Flight& f) {
+  if (!f.end) {
+    std::string s = "no end recorded";
+    if (f.lastPass == 0) return s;
+    s += " (the file stops at pass ";
+    appendUnsigned(s, f.lastPass);
+    return s + ")";
+  }
+  return endingText(f.end->ending);
+}
 
 std::string logbookLine(const LogbookEntry& entry) {
   const ReadResult& r = entry.read;
@@ -186,7 +196,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     errno = 0;
     const dirent* e = ::readdir(listing);
     if (e == nullptr) break;
-    if (e->d_name[0] == '.') continue;
+    if (e->d_name[0] == '.' || isDebriefOutput(e->d_name)) continue;
     names.emplace_back(e->d_name);
   }
   if (errno != 0) {

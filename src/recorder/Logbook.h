@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recorder/FlightReader.h"
+#include "state/Ending.h"
 
 namespace flightsim {
 
@@ -25,8 +26,8 @@ struct Logbook {
   std::string error;
 };
 
-// Reads every file of the directory (dot files aside), each checked whole,
-// none re-flown.
+// Reads every file of the directory (dot files and the debrief's pictures
+// and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {});
 
 // The listing as printed: a title line and one line a flight, or the line
@@ -37,6 +38,14 @@ std::string logbookText(const Logbook& book);
 // end, the touchdown point, the simulated flight time and the file. A
 // damaged file's line says so and why.
 std::string logbookLine(const LogbookEntry& entry);
+
+// How a run ended, in words: the report's title, or the interruption and
+// its status.
+std::string endingText(const Ending& ending);
+
+// How a flight file says its flight ended: endingText of its end line, or
+// that it has none (the recording was cut short).
+std::string endText(const Flight& flight);
 
 // The most recent flight of the directory ("last"); empty, with error set,
 // when there is none.

@@ -78,6 +78,36 @@ inline std::vector<std::string> characters(const std::string& line) {
   return out;
 }
 
+// The binary records every flight it flies: the flights of a test program
+// go to a state directory of its own, made at its start and removed at its
+// end, never to the user's.
+class StateHome {
+ public:
+  StateHome() {
+    char dir[] = "/tmp/flightsim-state-XXXXXX";
+    if (::mkdtemp(dir) != nullptr) {
+      path_ = dir;
+      ::setenv("XDG_STATE_HOME", dir, 1);
+    }
+  }
+  ~StateHome() {
+    if (!path_.empty()) shell("rm -rf " + shQuote(path_));
+  }
+  StateHome(const StateHome&) = delete;
+  StateHome& operator=(const StateHome&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Where the binary keeps its flights.
+  std::string flights() const { return path_ + "/flightsim/flights"; }
+
+ private:
+  std::string path_;
+};
+
+// Set up before main, so that every shell and tmux server a test starts
+// inherits it.
+inline StateHome stateHome;
+
 class TmuxPane {
  public:
   TmuxPane(int width, int height) {

@@ -39,7 +39,7 @@ class MixedKeys : public Console {
     random_ = random.has_value();
     return random ? *random : key;
   }
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
     return random_ ? con_.readNumber(prompt, maxChars) : pilot_.readNumber(prompt, maxChars);
   }
   void pause(int count) override { pilot_.pause(count); }

@@ -51,7 +51,7 @@ class RandomKeys : public Console {
     for (unsigned i = gen_() % 3; i > 0; --i) typing_ += kAnswers[gen_() % std::size(kAnswers)];
     return kKeys[gen_() % std::size(kKeys)];
   }
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override {
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
     if (!random_) return pilot_.readNumber(prompt, maxChars);
     write(prompt);
     const ScreenModel& screen = pilot_.screen();
@@ -61,7 +61,7 @@ class RandomKeys : public Console {
       echo.clear();
       const auto status = input.feed(c, echo);
       write(echo);
-      if (status == LineInput::Status::done) return input.value();
+      if (status == LineInput::Status::done) return TypedNumber{input.value(), input.text()};
       if (status == LineInput::Status::cancelled) break;
     }
     return std::nullopt;

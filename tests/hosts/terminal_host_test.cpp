@@ -12,6 +12,11 @@
 #include "protocol/Protocol.h"
 
 namespace flightsim {
+
+void PrintTo(const TypedNumber& n, std::ostream* os) {
+  *os << n.value << " typed as \"" << n.text << '"';
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,21 +140,33 @@ TEST_F(TerminalHostTest, AnswersTypedAheadReachThePromptWhole) {
   struct Case {
     const char* what;
     std::string typed;
-    std::optional<float> value;
-    std::string shown;  // the 14 cells from the prompt's start
-    std::string after;  // the keys of the next three passes
+    std::optional<TypedNumber> value;  // with the text it was read from
+    std::string shown;                 // the 14 cells from the prompt's start
+    std::string after;                 // the keys of the next three passes
   };
   const Case cases[] = {
-      {"digits and Enter in one burst", "v115.9\r", 115.9f, "VOR FREQ 115.9", "|||"},
-      {"repeated digits all count", "r111\r", 111.0f, "VOR FREQ 111  ", "|||"},
+      {"digits and Enter in one burst", "v115.9\r", {{115.9f, "115.9"}}, "VOR FREQ 115.9", "|||"},
+      {"repeated digits all count", "r111\r", {{111.0f, "111"}}, "VOR FREQ 111  ", "|||"},
       {"Backspace typed ahead",
        "v115.8\x7f"
        "9\r",
-       115.9f, "VOR FREQ 115.9", "|||"},
-      {"an arrow before the digits is no digit", "v\x1b[A115.9\r", 115.9f, "VOR FREQ 115.9", "|||"},
-      {"SS3 arrow and function key dropped whole", "V\x1bOB11\x1b[15~5.9\r", 115.9f,
-       "VOR FREQ 115.9", "|||"},
-      {"keys after the Enter are for the next passes", "v115.9\rfs\x1b[D", 115.9f, "VOR FREQ 115.9",
+       {{115.9f, "115.9"}},
+       "VOR FREQ 115.9",
+       "|||"},
+      {"an arrow before the digits is no digit",
+       "v\x1b[A115.9\r",
+       {{115.9f, "115.9"}},
+       "VOR FREQ 115.9",
+       "|||"},
+      {"SS3 arrow and function key dropped whole",
+       "V\x1bOB11\x1b[15~5.9\r",
+       {{115.9f, "115.9"}},
+       "VOR FREQ 115.9",
+       "|||"},
+      {"keys after the Enter are for the next passes",
+       "v115.9\rfs\x1b[D",
+       {{115.9f, "115.9"}},
+       "VOR FREQ 115.9",
        "f|s|4|"},
       {"Escape typed ahead cancels", "v11\x1b", std::nullopt, "VOR FREQ 11   ", "|||"},
   };
@@ -159,7 +176,7 @@ TEST_F(TerminalHostTest, AnswersTypedAheadReachThePromptWhole) {
     type(c.typed);
     const std::string key = host.readKey();
     ASSERT_TRUE(key == "v" || key == "V" || key == "r") << c.what;
-    std::optional<float> value;
+    std::optional<TypedNumber> value;
     {
       Rescue rescue(*this, 3s);
       value = host.readNumber("VOR FREQ ", 7);
@@ -192,18 +209,20 @@ TEST_F(TerminalHostTest, TypedNumbersEchoAtThePromptAndEditOrCancel) {
   struct Case {
     const char* what;
     std::string typed;
-    std::optional<float> value;
-    std::string shown;  // the 14 cells from the prompt's start
+    std::optional<TypedNumber> value;  // with the text it was read from
+    std::string shown;                 // the 14 cells from the prompt's start
   };
   const Case cases[] = {
-      {"digits and a point", "115.9\r", 115.9f, "VOR FREQ 115.9"},
-      {"letters and arrows are not taken", "1a1\x1b[A5\r", 115.0f, "VOR FREQ 115  "},
+      {"digits and a point", "115.9\r", {{115.9f, "115.9"}}, "VOR FREQ 115.9"},
+      {"letters and arrows are not taken", "1a1\x1b[A5\r", {{115.0f, "115"}}, "VOR FREQ 115  "},
       {"backspace edits",
        "119\x7f"
        "5\r",
-       115.0f, "VOR FREQ 115  "},
-      {"malformed answer asks again", ".\r-\r42\r", 42.0f, "VOR FREQ 42   "},
-      {"limited to the cleared cells", "1234567890\r", 1234567.0f, "VOR FREQ 12345"},
+       {{115.0f, "115"}},
+       "VOR FREQ 115  "},
+      {"malformed answer asks again", ".\r-\r42\r", {{42.0f, "42"}}, "VOR FREQ 42   "},
+      {"limited to the cleared cells", "1234567890\r", {{1234567.0f, "1234567"}}, "VOR FREQ 12345"},
+      {"sign and point kept as typed", "+07.50\r", {{7.5f, "+07.50"}}, "VOR FREQ +07.5"},
       {"Escape cancels", "11\x1b", std::nullopt, "VOR FREQ 11   "},
   };
   for (const Case& c : cases) {

@@ -128,6 +128,7 @@ TEST(FlightFormat, EndingWords) {
       {Ending::trimAbort(), "abort"},
       {Ending::interrupted(130), "interrupted 130"},
       {Ending::interrupted(1), "interrupted 1"},
+      {Ending::interrupted(3), "quit"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(endingWords(c.ending), c.words);
@@ -135,7 +136,7 @@ TEST(FlightFormat, EndingWords) {
   }
   for (const char* bad :
        {"report 11", "report -1", "takeoff 0", "takeoff 3", "abort 1", "interrupted 0",
-        "interrupted 256", "report", "landed 0", "report  0", "report 0 ", ""})
+        "interrupted 256", "report", "landed 0", "report  0", "report 0 ", "", "quit 3", "quit "})
     EXPECT_FALSE(parseEndingWords(bad)) << bad;
 }
 

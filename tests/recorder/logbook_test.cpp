@@ -43,6 +43,8 @@ struct Fixture {
                                              "clock 90 28848\nend 90 abort\n"));
     writeFile(dir / "ctrl-c.flight", flight("2026-11-30T09:00:03+01:00", "5", "gate 109.15",
                                             "key 3 4\nclock 3 36000\nend 3 interrupted 130\n"));
+    writeFile(dir / "quit.flight", flight("2026-11-30T09:00:02+01:00", "10", "briefing",
+                                          "key 7 b\nclock 7 28748.4\nend 7 quit\n"));
     writeFile(dir / "killed.flight",
               flight("2026-11-30T09:00:02+01:00", "6", "briefing", "key 3 4\nkey 9 6\nkey 1"));
     writeFile(dir / "briefing-only.flight",
@@ -52,6 +54,9 @@ struct Fixture {
     writeFile(dir / "notes.txt", "my best landings\n");
     std::filesystem::create_directory(dir / "old");
     writeFile(dir / ".hidden", "not listed\n");
+    // A debrief's outputs beside their flight: not listed either.
+    writeFile(dir / "landed.svg", "<svg/>\n");
+    writeFile(dir / "landed.csv", "pass\n");
   }
 };
 
@@ -70,6 +75,8 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
       "2026-11-30 09:00:04  seed 4  briefing  FLIGHT ABORTED  flown 0:01:48  aborted.flight",
       "2026-11-30 09:00:03  seed 5  gate 109.15  interrupted: Ctrl-C (status 130)  flown 2:01:00  "
       "ctrl-c.flight",
+      "2026-11-30 09:00:02  seed 10  briefing  quit by the player (status 3)  flown 0:00:08  "
+      "quit.flight",
       "2026-11-30 09:00:02  seed 6  briefing  no end recorded (the file stops at pass 9)  (cut "
       "short)  killed.flight",
       "2026-11-30 09:00:01  seed 8  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards  "

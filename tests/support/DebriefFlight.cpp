@@ -1,14 +1,22 @@
 #include "support/DebriefFlight.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "autopilot/Approaches.h"
 #include "autopilot/AutopilotConsole.h"
+#include "debrief/CsvTable.h"
 #include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "program/Program.h"
+#include "recorder/FlightFixtures.h"
+#include "recorder/RecordingConsole.h"
+#include "replay/FileKeys.h"
+#include "replay/ReplayConsole.h"
 #include "state/RandomSource.h"
-#include "support/FakeConsole.h"
+#include "support/FlightFile.h"
+#include "support/Golden.h"
 
 namespace flightsim::testing {
 namespace {
@@ -23,6 +31,16 @@ class ScreenTap : public FakeConsole {
   }
 };
 
+// The autopilot flying on con, reading con's screen.
+autopilot::AutopilotConsole pilotOn(FakeConsole& con, const DebriefPlan& plan) {
+  const auto chart = autopilot::approachFor(plan.approach);
+  if (!chart) throw std::invalid_argument("no approach at that frequency");
+  con.maxReads = plan.maxPasses;
+  autopilot::AutopilotConsole::Options options;
+  options.otherScreen = &con.screen;
+  return autopilot::AutopilotConsole(con, *chart, plan.flight, options);
+}
+
 }  // namespace
 
 float stationFrequency(int station) {
@@ -31,23 +49,54 @@ float stationFrequency(int station) {
   return t.navStations.at(static_cast<std::size_t>(station)).navFreq;
 }
 
+Ending recordPilotFlight(const DebriefPlan& plan, std::uint64_t seed, FakeConsole& con,
+                         const std::filesystem::path& path) {
+  autopilot::AutopilotConsole pilot = pilotOn(con, plan);
+  return recordRun(pilot, seed, path);
+}
+
 DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass) {
-  const auto chart = autopilot::approachFor(plan.approach);
-  if (!chart) throw std::invalid_argument("no approach at that frequency");
-  ScreenTap con;
-  con.captureBytes = false;
-  con.onPass = onPass;
-  con.maxReads = plan.maxPasses;
-  autopilot::AutopilotConsole::Options options;
-  options.otherScreen = &con.screen;
-  autopilot::AutopilotConsole pilot(con, *chart, plan.flight, options);
-  debrief::PassCollector collector(pilot);
+  TempDir dir;
+  const std::filesystem::path file = dir / "flight.flight";
+  // As flown: the collector the game's console, the recorder below it, the
+  // autopilot below that.
+  FakeConsole flown;
+  flown.captureBytes = false;
+  autopilot::AutopilotConsole pilot = pilotOn(flown, plan);
+  RecordingConsole rec(pilot);
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  rec.record(FlightWriter::toFile(file, testHeader(seed), quick));
+  debrief::PassCollector asFlown(rec);
   SeededRandom rnd(seed);
-  Sim sim(collector, rnd);
-  collector.attach(sim);
+  Sim sim(asFlown, rnd);
+  asFlown.attach(sim);
+  rec.watch(sim.fs);
   const Ending ending = runProgram(sim);
-  return {collector.finish(ending), con.screen};
+  rec.finish(ending);
+  EXPECT_EQ(rec.writer().failure(), "");
+  const debrief::FlightRecord direct = asFlown.finish(ending);
+
+  // Again from the file, as the debrief flies it.
+  const Flight flight = readBack(file);
+  ScreenTap tap;
+  tap.captureBytes = false;
+  tap.onPass = onPass;
+  FileKeys keys(flight);
+  ReplayConsole replay(tap, tap.screen, ReplayConsole::After::stop);
+  replay.addPart(keys);
+  debrief::PassCollector collector(replay);
+  SeededRandom again(seed);
+  Sim resim(collector, again);
+  collector.attach(resim);
+  const Ending reflown = runProgram(resim);
+  EXPECT_EQ(reflown, ending);
+  DebriefFlight out{collector.finish(reflown), tap.screen};
+  // Pass for pass the same flight: every sample the same to the last bit.
+  EXPECT_EQ(debrief::csvText(out.record), debrief::csvText(direct));
+  EXPECT_EQ(screenDump(out.finalScreen), screenDump(flown.screen));
+  return out;
 }
 
 DebriefFlight flyForDebrief(int station, std::uint64_t seed,

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "autopilot/Plan.h"
 #include "debrief/PassSample.h"
+#include "support/FakeConsole.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim::testing {
 
-// A whole run flown in process by the autopilot with the pass collector in
-// front of it: its record (the samples, the end and the ending) and the
-// screen at the end (the report).
+// A whole run as the debrief has it: flown by the autopilot into a flight
+// file, then flown again from that file with the pass collector in front,
+// the way `flightsim --debrief` does. Its record (the samples, the end and
+// the ending) and the screen at the end (the report).
 struct DebriefFlight {
   debrief::FlightRecord record;
   ScreenModel finalScreen;
@@ -27,8 +30,16 @@ struct DebriefPlan {
 // The frequency of the station in row station of the station table.
 float stationFrequency(int station);
 
-// Flies seed's run from the briefing to its end; onPass, when given, sees
-// the emulated screen at every key read, as the player sees it then.
+// Flies seed's run with the autopilot on con, recorded into a new flight
+// file at path. The one place the tests fly a recorded flight by autopilot.
+Ending recordPilotFlight(const DebriefPlan& plan, std::uint64_t seed, FakeConsole& con,
+                         const std::filesystem::path& path);
+
+// Flies seed's run from the briefing to its end and re-flies it from its
+// flight file; a failure of the calling test when the two differ in any
+// sample, the ending or the final screen. onPass, when given, sees the
+// emulated screen at every key read of the re-flight, as the player sees it
+// then.
 DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass = {});
 

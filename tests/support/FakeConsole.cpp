@@ -24,7 +24,7 @@ std::string FakeConsole::readKey() {
   return {};
 }
 
-std::optional<float> FakeConsole::readNumber(std::string_view prompt, int maxChars) {
+std::optional<TypedNumber> FakeConsole::readNumber(std::string_view prompt, int maxChars) {
   prompts.emplace_back(prompt);
   promptMaxChars.push_back(maxChars);
   write(prompt);
@@ -36,7 +36,7 @@ std::optional<float> FakeConsole::readNumber(std::string_view prompt, int maxCha
       std::string echo;
       auto status = input.feed(c, echo);
       write(echo);
-      if (status == LineInput::Status::done) return input.value();
+      if (status == LineInput::Status::done) return TypedNumber{input.value(), input.text()};
       if (status == LineInput::Status::cancelled) return std::nullopt;
     }
   }

@@ -16,7 +16,7 @@ class FakeConsole : public Console {
  public:
   void write(std::string_view bytes) override;
   std::string readKey() override;
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override;
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
   void pause(int count) override {
     pauses.push_back(count);
     pauseScreens.push_back(screen);

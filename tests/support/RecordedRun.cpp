@@ -215,7 +215,7 @@ void StreamConsole::write(std::string_view bytes) {
   FakeConsole::write(bytes);
 }
 
-std::optional<float> StreamConsole::readNumber(std::string_view prompt, int maxChars) {
+std::optional<TypedNumber> StreamConsole::readNumber(std::string_view prompt, int maxChars) {
   std::deque<std::string> later;
   if (!answers.empty()) {
     later.assign(answers.begin() + 1, answers.end());

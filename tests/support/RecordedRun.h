@@ -41,7 +41,7 @@ class StreamConsole : public FakeConsole {
  public:
   StreamConsole() { captureBytes = false; }
   void write(std::string_view bytes) override;
-  std::optional<float> readNumber(std::string_view prompt, int maxChars) override;
+  std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
 
   std::uint64_t length = 0;
   std::uint64_t hash = 14695981039346656037ULL;

@@ -41,6 +41,9 @@ Child start(const std::string& binary, const std::vector<std::string>& args) {
     setenv("TERM", "xterm-256color", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
+    // A measurement is no flight to keep.
+    static char noRecord[] = "--no-record";
+    argv.push_back(noRecord);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());

@@ -1,0 +1,41 @@
+// Arbitrary events behind a good header, flown as a replay: any flight file
+// the reader takes flies without a crash, to an end, pass for pass the same
+// with the pass collector in front.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/FlightReader.h"
+#include "replay/FileKeys.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace flightsim;
+  if (size < 1) return 0;
+  std::string text = "flightsim-flight 1\nprogram 1.0.0\nseed ";
+  text += std::to_string(data[0]);
+  text += "\npace 0\nstart briefing\n";
+  text.append(reinterpret_cast<const char*>(data + 1), size - 1);
+  const ReadResult r = readFlightText(text, "fuzz");
+  // Long flights take long to fly, not to check: keep the runs short.
+  if (!r.flight || r.flight->lastPass > 3000) return 0;
+  FileKeys keys(*r.flight);
+  QuietConsole quiet;
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  replay.addPart(keys);
+  debrief::PassCollector collector(replay);
+  SeededRandom random(data[0]);
+  Sim sim(collector, random);
+  collector.attach(sim);
+  const Ending ending = runProgram(sim);
+  const debrief::FlightRecord record = collector.finish(ending);
+  if (replay.pass() > keys.lastPass() + 1) std::abort();
+  if (record.passes.size() != replay.pass()) std::abort();
+  return 0;
+}

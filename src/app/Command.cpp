@@ -1,0 +1,32 @@
+#include <cstdio>
+
+#include "app/Runs.h"
+
+namespace flightsim::app {
+
+int runCommand(int argc, const char* const* argv, const Environment& env) {
+  std::string error;
+  const std::optional<Options> options = parseOptions(argc, argv, error);
+  if (!options) {
+    say(error);
+    std::fwrite(usageText().data(), 1, usageText().size(), stderr);
+    return statusBadOption;
+  }
+  switch (options->mode) {
+    case Mode::help:
+      return printText(usageText(), "help text");
+    case Mode::version:
+      return printText(versionText(), "version");
+    case Mode::logbook:
+      return runLogbook(env);
+    case Mode::debrief:
+      return runDebrief(*options, env);
+    case Mode::replay:
+      return runReplay(*options, env);
+    case Mode::play:
+      break;
+  }
+  return runPlay(*options, env);
+}
+
+}  // namespace flightsim::app

@@ -1,0 +1,87 @@
+// A recorded flight re-flown without a terminal and drawn, or tabled.
+#include "app/FlightFiles.h"
+#include "app/Runs.h"
+#include "debrief/CsvTable.h"
+#include "debrief/DebriefSvg.h"
+#include "debrief/OutputFile.h"
+#include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/Logbook.h"
+#include "replay/FileKeys.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+
+namespace flightsim::app {
+
+namespace {
+
+// Each pass keeps a sample: past this many the picture and the table would
+// run to hundreds of megabytes.
+constexpr std::uint64_t maxDebriefPasses = 500000;
+
+std::string dateText(const std::optional<StartTime>& date) {
+  if (!date) return {};
+  std::string s = formatStartTime(*date);
+  s[10] = ' ';
+  return s;
+}
+
+}  // namespace
+
+int runDebrief(const Options& options, const Environment& env) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded = loadFlight(options.flight, env, error);
+  if (!loaded) {
+    say(error);
+    return statusBadOption;
+  }
+  if (const std::string why = cannotFly(*loaded); !why.empty()) {
+    say(why);
+    return statusBadOption;
+  }
+  const Flight& flight = loaded->flight;
+  FileKeys keys(flight);
+  if (keys.lastPass() > maxDebriefPasses) {
+    std::string why = loaded->name + ": a flight of more than ";
+    appendUnsigned(why, maxDebriefPasses);
+    say(why + " passes, too long to debrief");
+    return statusBadOption;
+  }
+  for (const std::string& w : loaded->warnings) say("warning: " + w);
+  const std::filesystem::path out =
+      options.output ? std::filesystem::path(*options.output)
+                     : debrief::defaultOutputPath(loaded->path, options.csv ? ".csv" : ".svg");
+
+  QuietConsole quiet;
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  replay.addPart(keys);
+  debrief::PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
+  SeededRandom random(flight.header.seed);
+  auto sim = std::make_unique<Sim>(collector, random);
+  collector.attach(*sim);
+  const Ending ending = runProgram(*sim);
+  const debrief::FlightRecord record = collector.finish(ending);
+  if (!replay.ranOut() && flight.end &&
+      (ending != flight.end->ending || replay.pass() != flight.end->pass)) {
+    say("warning: " + loaded->name + " flew differently here: it ended as " + endingText(ending) +
+        " where the recording says " + endingText(flight.end->ending));
+  }
+
+  std::string text;
+  if (options.csv) {
+    text = debrief::csvText(record);
+  } else {
+    const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
+    text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title});
+  }
+  if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
+    say(*problem);
+    return statusFailed;
+  }
+  writeOut("debrief written to " + printable(out.native(), 200, true) + "\n");
+  return 0;
+}
+
+}  // namespace flightsim::app

@@ -1,0 +1,102 @@
+#include "app/FlightFiles.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "recorder/FlightDirectory.h"
+#include "recorder/FlightReader.h"
+#include "recorder/Logbook.h"
+
+namespace flightsim::app {
+
+std::filesystem::path flightsDir(const Environment& env, std::string& error) {
+  return flightsDirectory(env.xdgStateHome, env.home, error);
+}
+
+std::optional<RecordTarget> recordTarget(const Options& options, const Environment& env,
+                                         std::string& error) {
+  RecordTarget t;
+  if (options.noRecord) return t;
+  if (options.record) {
+    t.kind = RecordTarget::Kind::file;
+    t.path = *options.record;
+    // The writer refuses it too, without a race; this says so before the
+    // terminal is taken.
+    struct stat st {};
+    if (::lstat(t.path.c_str(), &st) == 0) {
+      error = printable(t.path.native(), 200, true) +
+              " exists: a flight is never recorded over another file";
+      return std::nullopt;
+    }
+    return t;
+  }
+  t.kind = RecordTarget::Kind::directory;
+  t.path = flightsDir(env, t.problem);
+  if (t.path.empty()) t.kind = RecordTarget::Kind::none;
+  return t;
+}
+
+FlightHeader newFlightHeader(std::uint64_t seed, double pace) {
+  FlightHeader h;
+  h.program = std::string(programVersion());
+  h.seed = seed;
+  h.pace = pace;
+  h.start = StartPoint::briefing;
+  h.date = localStartTime(std::time(nullptr));
+  return h;
+}
+
+FlightWriter openWriter(const RecordTarget& target, const FlightHeader& header) {
+  switch (target.kind) {
+    case RecordTarget::Kind::file:
+      return FlightWriter::toFile(target.path, header);
+    case RecordTarget::Kind::directory:
+      return FlightWriter::inDirectory(target.path, header);
+    case RecordTarget::Kind::none:
+      break;
+  }
+  return {};
+}
+
+std::string recordingProblem(const RecordTarget& target, const FlightWriter& writer) {
+  if (!writer.failure().empty()) return writer.failure();
+  if (!target.problem.empty()) return "this flight is not recorded: " + target.problem;
+  return {};
+}
+
+std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
+                                       std::string& error) {
+  LoadedFlight loaded;
+  if (file == "last") {
+    const std::filesystem::path dir = flightsDir(env, error);
+    if (dir.empty()) return std::nullopt;
+    loaded.path = lastFlight(dir, error);
+    if (loaded.path.empty()) return std::nullopt;
+  } else {
+    loaded.path = std::string(file);
+  }
+  ReadOptions options;
+  options.programVersion = programVersion();
+  ReadResult read = readFlightFile(loaded.path, options);
+  if (!read) {
+    error = read.error;
+    return std::nullopt;
+  }
+  loaded.name = printable(loaded.path.native(), 200, true);
+  loaded.flight = std::move(*read.flight);
+  loaded.warnings = std::move(read.warnings);
+  return loaded;
+}
+
+std::string cannotFly(const LoadedFlight& loaded) {
+  const FlightHeader& h = loaded.flight.header;
+  if (h.start == StartPoint::briefing) return {};
+  std::string start(startPointName(h.start));
+  start += ' ';
+  appendFloat(start, h.approach);
+  return loaded.name + " begins at a practice start (\"start " + start +
+         "\"): this program cannot fly the part before it";
+}
+
+}  // namespace flightsim::app

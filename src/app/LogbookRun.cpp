@@ -1,0 +1,23 @@
+// The list of the recorded flights.
+#include "app/FlightFiles.h"
+#include "app/Runs.h"
+#include "recorder/Logbook.h"
+
+namespace flightsim::app {
+
+int runLogbook(const Environment& env) {
+  std::string error;
+  const std::filesystem::path dir = flightsDir(env, error);
+  if (dir.empty()) {
+    say(error);
+    return statusFailed;
+  }
+  const Logbook book = readLogbook(dir, programVersion());
+  if (!book.error.empty()) {
+    say(book.error);
+    return statusFailed;
+  }
+  return printText(logbookText(book), "logbook");
+}
+
+}  // namespace flightsim::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flightsim::app {
+
+// Exit statuses of the program itself (a flight's own come from its end).
+inline constexpr int statusFailed = 1;     // no terminal, a file not written
+inline constexpr int statusBadOption = 2;  // a bad option, a file refused
+
+enum class Mode { play, replay, logbook, debrief, help, version };
+
+struct Options {
+  Mode mode = Mode::play;
+  std::optional<std::uint64_t> seed;
+  // Seconds per pass; a replay's default is the pace it was flown at.
+  std::optional<double> pace;
+  bool vt52 = false;
+  // Where the flight is recorded (a replay: the flight taken over from it).
+  std::optional<std::string> record;
+  bool noRecord = false;
+  // The flight file of --replay and --debrief, or "last".
+  std::string flight;
+  bool csv = false;
+  std::optional<std::string> output;
+};
+
+// The options, or nothing with the reason they are wrong.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+std::string_view usageText();
+std::string_view versionText();
+
+// The program's version, as flight files record it.
+std::string_view programVersion();
+
+}  // namespace flightsim::app

@@ -1,0 +1,102 @@
+// A recorded flight flown again on screen, and taken over at any key.
+#include "app/FlightFiles.h"
+#include "app/Runs.h"
+#include "recorder/Logbook.h"
+#include "replay/FileKeys.h"
+#include "replay/ReplayConsole.h"
+
+namespace flightsim::app {
+
+namespace {
+
+std::string passText(std::uint64_t pass) {
+  std::string s;
+  appendUnsigned(s, pass);
+  return s;
+}
+
+// What the player is told after the replay about how it went.
+std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FileKeys& keys,
+                                     const ReplayConsole& replay,
+                                     const std::optional<Ending>& ending) {
+  std::vector<std::string> notes;
+  const Flight& f = loaded.flight;
+  if (const auto& h = replay.handOver()) {
+    if (h->reason == HandOver::Reason::partsOver) {
+      std::string why = keys.cutShort()
+                            ? loaded.name + " stops at pass " + passText(keys.lastPass()) +
+                                  " without its end (the recording was cut short)"
+                            : loaded.name + " ends at pass " + passText(keys.lastPass()) +
+                                  ", but this flight flew on";
+      notes.push_back(why + ": the controls passed to you from pass " + passText(h->pass) +
+                      (h->inPrompt ? ", at its prompt" : ""));
+    }
+    return notes;
+  }
+  if (!ending || !f.end) return notes;
+  if (*ending == f.end->ending && replay.pass() == f.end->pass) {
+    if (ending->kind == Ending::Kind::interrupted)
+      notes.push_back("the recorded flight ends here: " + endingText(*ending));
+    return notes;
+  }
+  // Stopped on the way (a signal, the quit question): nothing to compare.
+  if (ending->kind == Ending::Kind::interrupted) return notes;
+  notes.push_back("this replay ended at pass " + passText(replay.pass()) + " (" +
+                  endingText(*ending) + "), the recording at pass " + passText(f.end->pass) + " (" +
+                  endingText(f.end->ending) + "): it flew differently");
+  return notes;
+}
+
+}  // namespace
+
+int runReplay(const Options& options, const Environment& env) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded = loadFlight(options.flight, env, error);
+  if (!loaded) {
+    say(error);
+    return statusBadOption;
+  }
+  if (const std::string why = cannotFly(*loaded); !why.empty()) {
+    say(why);
+    return statusBadOption;
+  }
+  const std::optional<RecordTarget> target = recordTarget(options, env, error);
+  if (!target) {
+    say(error);
+    return statusBadOption;
+  }
+  for (const std::string& w : loaded->warnings) say("warning: " + w);
+  const Flight& flight = loaded->flight;
+  const double pace = options.pace.value_or(flight.header.pace);
+  std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
+  if (!host) {
+    say(error);
+    return statusFailed;
+  }
+  FileKeys keys(flight);
+  ReplayConsole replay(*host, host->screen());
+  replay.addPart(keys);
+  RecordingConsole rec(replay);
+  // The flight from the hand-over on is a new one: recorded with the
+  // replayed part before it, so that it too replays. The file read is
+  // never written to.
+  bool takenOver = false;
+  replay.onHandOver([&](const HandOver& h) {
+    rec.recordTakeover(openWriter(*target, newFlightHeader(flight.header.seed, pace)), flight,
+                       h.pass);
+    takenOver = true;
+  });
+  std::optional<Ending> ending;
+  const int status = flyOnTerminal(*host, rec, flight.header.seed, &ending);
+  for (const std::string& note : replayNotes(*loaded, keys, replay, ending)) say(note);
+  if (takenOver) {
+    if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
+      say(problem);
+    else if (!rec.writer().path().empty())
+      say("the flight you took over is recorded in " +
+          printable(rec.writer().path().native(), 200, true));
+  }
+  return status;
+}
+
+}  // namespace flightsim::app

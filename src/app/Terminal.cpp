@@ -1,0 +1,71 @@
+// The terminal hosts and a flight flown on one.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <exception>
+#include <random>
+
+#include "app/Runs.h"
+#include "hosts/CursesConsole.h"
+#include "hosts/Finish.h"
+#include "hosts/RawConsole.h"
+#include "program/Program.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+
+namespace flightsim::app {
+
+namespace {
+
+bool closed(int fd) {
+  return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
+}  // namespace
+
+std::uint64_t freshSeed() {
+  try {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (...) {
+    // No entropy source: the clock differs from run to run as well.
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  }
+}
+
+std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& error) {
+  if (closed(STDOUT_FILENO)) {
+    error = "standard output is closed";
+    return nullptr;
+  }
+  if (vt52) return RawConsole::open(STDOUT_FILENO, STDIN_FILENO, pace, error);
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal (or use --vt52)";
+    return nullptr;
+  }
+  return CursesConsole::open(stdout, stdin, pace, error);
+}
+
+int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
+                  std::optional<Ending>* ending) {
+  SeededRandom random(seed);
+  try {
+    auto sim = std::make_unique<Sim>(rec, random);
+    rec.watch(sim->fs);
+    const Ending ended = runProgram(*sim);
+    rec.finish(ended);
+    if (ending != nullptr) *ending = ended;
+    return finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
+  } catch (const std::exception& e) {
+    // Out of memory and the like: the terminal is restored all the same,
+    // and the recording keeps what it had.
+    host.close(false);
+    say(e.what());
+    return statusFailed;
+  }
+}
+
+}  // namespace flightsim::app

@@ -1,0 +1,257 @@
+// The commands that need no terminal, run as a user runs them: the logbook
+// and the debrief of a flight file, the picture and the table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TmuxPane.h"
+#include "debrief/CsvTable.h"
+#include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/FlightFixtures.h"
+#include "replay/FileKeys.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
+#include "support/DebriefFlight.h"
+#include "support/FlightFile.h"
+
+namespace flightsim::apptest {
+namespace {
+
+using flightsim::testing::snapshot;
+using flightsim::testing::TempDir;
+using flightsim::testing::writeFile;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The binary with no terminal at all (a new session, input from
+// /dev/null), its state directory under home.
+Outcome run(const std::string& home, const std::string& args) {
+  char dir[] = "/tmp/flightsim-cmd-XXXXXX";
+  const std::string d = ::mkdtemp(dir);
+  const Run r = shell("cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") +
+                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
+                      "/err; echo $?");
+  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
+  shell("rm -rf " + d);
+  return o;
+}
+
+std::string xmllint(const std::string& path) {
+  if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
+    return "xmllint is missing (tools/install-deps.sh installs libxml2-utils)";
+  return shell("xmllint --noout --nonet " + shQuote(path) + " 2>&1").out;
+}
+
+// A landing at 112.8 by the test pilot, recorded in dir as name.
+std::filesystem::path landing(const TempDir& dir, const std::string& name) {
+  flightsim::testing::DebriefPlan plan;
+  plan.approach = 112.8f;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  const auto path = dir / name;
+  EXPECT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, path), Ending::outcome(0));
+  return path;
+}
+
+// The table of a flight as the replay flies it, in this process.
+std::string replayedTable(const std::filesystem::path& file) {
+  const Flight flight = flightsim::testing::readBack(file);
+  QuietConsole quiet;
+  FileKeys keys(flight);
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  replay.addPart(keys);
+  debrief::PassCollector collector(replay);
+  SeededRandom random(flight.header.seed);
+  Sim sim(collector, random);
+  collector.attach(sim);
+  return debrief::csvText(collector.finish(runProgram(sim)));
+}
+
+TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
+  TempDir home;
+  const char* cases[] = {
+      "--replay",
+      "--record",
+      "--debrief",
+      "-o",
+      "--record ''",
+      "--replay=",
+      "--logbook --seed 3",
+      "--logbook=1",
+      "--no-record=1",
+      "--csv",
+      "-o x.svg",
+      "--replay a --debrief b",
+      "--replay a --logbook",
+      "--record a --no-record",
+      "--replay a --seed 1",
+      "--debrief a --vt52",
+      "--debrief a --pace 0",
+      "--debrief a --no-record",
+      "--logbook --csv",
+  };
+  for (const char* args : cases) {
+    const Outcome o = run(home.path(), args);
+    EXPECT_EQ(o.status, 2) << args;
+    EXPECT_TRUE(o.err.starts_with("flightsim: ")) << args << ": " << o.err;
+    EXPECT_NE(o.err.find("Usage: flightsim"), std::string::npos) << args;
+    EXPECT_EQ(o.out, "") << args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a bad option made the directory";
+  // No terminal to fly on: no flight, so no file for one.
+  const Outcome noTerminal = run(home.path(), "--seed 5");
+  EXPECT_EQ(noTerminal.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a flight never flown was recorded";
+  const Outcome help = run(home.path(), "--help");
+  for (const char* option : {"--record FILE", "--no-record", "--replay FILE", "--logbook",
+                             "--debrief FILE", "--csv", "-o, --output OUT"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
+  TempDir home;
+  const std::string flights = home.path().string() + "/state/flightsim/flights";
+  Outcome o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "No flights recorded in " + flights + ".\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(std::filesystem::exists(flights)) << "listing made the directory";
+
+  std::filesystem::create_directories(flights);
+  const std::string header =
+      "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+  writeFile(flights + "/a.flight", header +
+                                       "date 2026-12-01T10:00:00+00:00\nkey 1 B\n"
+                                       "clock 30 28776\nend 30 takeoff 2\n");
+  writeFile(flights + "/b.flight", header +
+                                       "date 2026-12-02T10:00:00+00:00\nkey 3 B\n"
+                                       "clock 9 28750.8\nend 9 quit\n");
+  writeFile(flights + "/c.flight", header + "date 2026-12-03T10:00:00+00:00\nkey 5 B\nkey 4 F\n");
+  const auto before = snapshot(home / "state");
+  o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "Flights recorded in " + flights +
+                ", newest first:\n"
+                "2026-12-03 10:00:00  seed 7  DAMAGED: line 8: pass 4 after pass 5: the passes go "
+                "backwards  c.flight\n"
+                "2026-12-02 10:00:00  seed 7  briefing  quit by the player (status 3)  flown "
+                "0:00:10  b.flight\n"
+                "2026-12-01 10:00:00  seed 7  briefing  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS "
+                "END  flown 0:00:36  a.flight\n");
+  EXPECT_EQ(snapshot(home / "state"), before);
+
+  // A directory that cannot be read, and no place for one at all.
+  TempDir other;
+  std::filesystem::create_directories(other / "state/flightsim");
+  writeFile(other / "state/flightsim/flights", "not a directory\n");
+  o = run(other.path(), "--logbook");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "flightsim: cannot list the flights in " + other.path().string() +
+                       "/state/flightsim/flights: Not a directory\n");
+  const apptest::Run none =
+      shell("env -u XDG_STATE_HOME -u HOME " + binary() + " --logbook 2>&1; echo $?");
+  EXPECT_EQ(none.out,
+            "flightsim: no place for the flight files: neither XDG_STATE_HOME nor HOME is an "
+            "absolute path\n1\n");
+}
+
+TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
+  TempDir home;
+  const auto file = landing(home, "landing.flight");
+  const auto before = snapshot(home.path());
+
+  Outcome o = run(home.path(), "--debrief landing.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, "debrief written to landing.svg\n");
+  const std::string svg = readFile((home / "landing.svg").string());
+  EXPECT_EQ(xmllint((home / "landing.svg").string()), "");
+  EXPECT_NE(svg.find("YOU MADE IT"), std::string::npos);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+
+  o = run(home.path(), "--debrief landing.flight --csv -o table.csv");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "debrief written to table.csv\n");
+  const std::string csv = readFile((home / "table.csv").string());
+  EXPECT_TRUE(csv.starts_with(std::string(debrief::csvHeader()) + "\n")) << csv.substr(0, 200);
+  EXPECT_EQ(csv, replayedTable(file));
+
+  // The default name of the table; the flight file itself untouched.
+  o = run(home.path(), "--csv --debrief landing.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(readFile((home / "landing.csv").string()), csv);
+  auto now = snapshot(home.path());
+  for (const char* made : {"landing.svg", "table.csv", "landing.csv"})
+    now.erase((home / made).string());
+  EXPECT_EQ(now, before);
+}
+
+TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
+  TempDir home;
+  const std::string flights = home.path().string() + "/state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  TempDir made;
+  std::filesystem::copy_file(landing(made, "x.flight"),
+                             flights + "/2026-12-01-100000-seed3.flight");
+  Outcome o = run(home.path(), "--debrief last");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(xmllint(flights + "/2026-12-01-100000-seed3.svg"), "");
+  // The picture beside its flight is no damaged flight in the logbook.
+  o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.out.find("DAMAGED"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("2026-12-01-100000-seed3.flight"), std::string::npos) << o.out;
+
+  struct Case {
+    const char* what;
+    std::string args;
+    int status;
+    std::string err;
+  };
+  writeFile(home / "bad.flight",
+            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart briefing\nkey 3 FF\n");
+  writeFile(home / "long.flight",
+            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0\nstart briefing\nkey 3 B\n"
+            "key 123456789 F\n");
+  std::filesystem::create_directory(home / "adir");
+  const std::string flight = flights + "/2026-12-01-100000-seed3.flight";
+  const Case cases[] = {
+      {"a damaged file", "--debrief bad.flight", 2,
+       "flightsim: bad.flight:6: key \"FF\" is more than one character\n"},
+      {"a flight too long to draw", "--debrief long.flight", 2,
+       "flightsim: long.flight: a flight of more than 500000 passes, too long to debrief\n"},
+      {"no such file", "--debrief none.flight", 2,
+       "flightsim: none.flight: cannot be opened: No such file or directory\n"},
+      {"an output that cannot be made", "--debrief " + flight + " -o adir/no/such.svg", 1, ""},
+      {"an output that is a directory", "--debrief " + flight + " -o adir", 1, ""},
+      {"over the flight file itself", "--debrief " + flight + " --csv -o " + flight, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = snapshot(home.path());
+    o = run(home.path(), c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, "");
+    if (!c.err.empty()) {
+      EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_TRUE(o.err.starts_with("flightsim: ")) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
+    EXPECT_EQ(snapshot(home.path()), before) << "something was written";
+  }
+  // No flights at all.
+  TempDir empty;
+  o = run(empty.path(), "--debrief last");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "flightsim: no flights recorded in " + empty.path().string() +
+                       "/state/flightsim/flights\n");
+}
+
+}  // namespace
+}  // namespace flightsim::apptest

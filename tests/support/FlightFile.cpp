@@ -1,0 +1,61 @@
+#include "support/FlightFile.h"
+
+#include <gtest/gtest.h>
+
+#include "program/Program.h"
+#include "recorder/FlightReader.h"
+#include "recorder/FlightWriter.h"
+#include "recorder/RecordingConsole.h"
+#include "replay/FileKeys.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+
+namespace flightsim::testing {
+
+FlightHeader testHeader(std::uint64_t seed) {
+  FlightHeader h;
+  h.program = "1.0.0";
+  h.seed = seed;
+  h.pace = 0;
+  return h;
+}
+
+Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& path,
+                 const std::function<void(Sim&)>& beforeRun,
+                 const std::function<void(const Sim&)>& afterRun) {
+  RecordingConsole rec(con);
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  rec.record(FlightWriter::toFile(path, testHeader(seed), quick));
+  EXPECT_TRUE(rec.writer().recording()) << rec.writer().failure();
+  SeededRandom random(seed);
+  Sim sim(rec, random);
+  rec.watch(sim.fs);
+  if (beforeRun) beforeRun(sim);
+  const Ending ending = runProgram(sim);
+  rec.finish(ending);
+  EXPECT_EQ(rec.writer().failure(), "");
+  if (afterRun) afterRun(sim);
+  return ending;
+}
+
+Flight readBack(const std::filesystem::path& path) {
+  ReadResult r = readFlightFile(path);
+  EXPECT_TRUE(r) << r.error;
+  return r ? std::move(*r.flight) : Flight{};
+}
+
+Replayed replayOn(const Flight& flight, FakeConsole& below, ReplayConsole::After after) {
+  FileKeys keys(flight);
+  ReplayConsole replay(below, below.screen, after);
+  replay.addPart(keys);
+  SeededRandom random(flight.header.seed);
+  Sim sim(replay, random);
+  Replayed r;
+  r.ending = runProgram(sim);
+  r.passes = replay.pass();
+  r.handOver = replay.handOver();
+  return r;
+}
+
+}  // namespace flightsim::testing

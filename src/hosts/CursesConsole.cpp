@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "hosts/ScreenText.h"
-#include "protocol/Protocol.h"
+#include "terminal/CellText.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -19,25 +19,11 @@
 namespace flightsim {
 namespace {
 
+// A cell's byte as curses draws it: box glyphs through the terminal's line
+// set, printable ASCII as it is.
 chtype glyph(std::uint8_t ch) {
-  switch (ch) {
-    case static_cast<std::uint8_t>(boxHorizontal):
-      return ACS_HLINE;
-    case static_cast<std::uint8_t>(boxVertical):
-      return ACS_VLINE;
-    case static_cast<std::uint8_t>(boxTopLeft):
-      return ACS_ULCORNER;
-    case static_cast<std::uint8_t>(boxTopRight):
-      return ACS_URCORNER;
-    case static_cast<std::uint8_t>(boxBottomLeft):
-      return ACS_LLCORNER;
-    case static_cast<std::uint8_t>(boxBottomRight):
-      return ACS_LRCORNER;
-    case static_cast<std::uint8_t>(boxCross):
-      return ACS_PLUS;
-    default:
-      return ch >= 32 && ch < 127 ? static_cast<chtype>(ch) : static_cast<chtype>('?');
-  }
+  if (const BoxGlyph* g = boxGlyph(ch)) return NCURSES_ACS(g->lineDrawing);
+  return ch >= 32 && ch < 127 ? static_cast<chtype>(ch) : static_cast<chtype>('?');
 }
 
 bool utf8Locale() {

@@ -120,7 +120,7 @@ std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in
 }
 
 CursesConsole::CursesConsole(std::FILE* out, std::FILE* in, double pace)
-    : TerminalHost(fileno(in), pace), out_(out), in_(in) {}
+    : TerminalHost(fileno(in), pace), out_(out) {}
 
 CursesConsole::~CursesConsole() {
   close(false);

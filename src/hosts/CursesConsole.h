@@ -43,7 +43,6 @@ class CursesConsole final : public TerminalHost {
   void showRequest();
 
   std::FILE* out_;
-  std::FILE* in_;
   struct screen* term_ = nullptr;
   bool closed_ = false;
   bool fullRedraw_ = true;

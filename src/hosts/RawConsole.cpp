@@ -65,7 +65,6 @@ std::unique_ptr<RawConsole> RawConsole::open(int outFd, int inFd, double pace, s
 RawConsole::RawConsole(int outFd, int keyFd, bool ownFd, double pace, const termios& saved)
     : TerminalHost(keyFd, pace),
       outFd_(outFd),
-      keyFd_(keyFd),
       ownFd_(ownFd),
       saved_(saved),
       raw_(rawModes(saved)) {
@@ -86,8 +85,8 @@ void RawConsole::close(bool afterReport) {
   // report the prompt below it. A stopped run waits for no reader.
   forward(handBack(screen_, afterReport && !stopped()));
   drain(handBackWait);
-  ::tcsetattr(keyFd_, TCSANOW, &saved_);
-  if (ownFd_) ::close(keyFd_);
+  ::tcsetattr(keyFd(), TCSANOW, &saved_);
+  if (ownFd_) ::close(keyFd());
 }
 
 void RawConsole::forward(std::string_view bytes) {
@@ -100,11 +99,11 @@ void RawConsole::leaveTerminal() {
   // flush: the rest of what was pending goes first.
   forward(handBack(screen_, false));
   drain(handBackWait);
-  ::tcsetattr(keyFd_, TCSANOW, &saved_);
+  ::tcsetattr(keyFd(), TCSANOW, &saved_);
 }
 
 void RawConsole::enterTerminal() {
-  ::tcsetattr(keyFd_, TCSANOW, &raw_);
+  ::tcsetattr(keyFd(), TCSANOW, &raw_);
   // The repaint shows everything still unsent as well.
   if (!outputBroken_) {
     out_ = repaint(screen_);

@@ -45,7 +45,6 @@ class RawConsole final : public TerminalHost {
   void writeSome();
 
   int outFd_;
-  int keyFd_;
   bool ownFd_;
   termios saved_;
   termios raw_;

@@ -62,6 +62,8 @@ class TerminalHost : public Console {
   }
   bool stopped() const { return interruption_ != 0; }
 
+  int keyFd() const { return keyFd_; }
+
   ScreenModel screen_;
   SignalWatch signals_;
 

@@ -50,6 +50,7 @@ char answerByte(KeyEvent key) {
     case KeyEvent::Kind::escape:
       return LineInput::escape;
     case KeyEvent::Kind::arrow:
+    case KeyEvent::Kind::function:
     case KeyEvent::Kind::none:
       break;
   }

@@ -24,6 +24,8 @@ std::string shown(KeyEvent k) {
       return "<bs>";
     case KeyEvent::Kind::escape:
       return "<esc>";
+    case KeyEvent::Kind::function:
+      return std::string("<F").append(std::to_string(k.ch)).append(">");
     case KeyEvent::Kind::none:
       break;
   }

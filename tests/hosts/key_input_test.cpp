@@ -37,6 +37,8 @@ std::string show(const std::optional<KeyEvent>& k) {
       return "\\b";
     case KeyEvent::Kind::escape:
       return "^";
+    case KeyEvent::Kind::function:
+      return std::string("<F").append(std::to_string(k->ch)).append(">");
     case KeyEvent::Kind::none:
       break;
   }

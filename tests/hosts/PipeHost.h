@@ -37,13 +37,20 @@ class PipeHost final : public TerminalHost {
     Clock::time_point at;
   };
 
-  std::vector<Update> updates() const {
+  // The updates around the cards: each with a card up, and the last one
+  // before and the first one after (not every update, so that thousands of
+  // passes keep no thousands of screens).
+  std::vector<Update> cardUpdates() const {
     std::lock_guard lock(mutex_);
-    return updates_;
+    return kept_;
+  }
+  Update last() const {
+    std::lock_guard lock(mutex_);
+    return last_;
   }
   int presents() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(updates_.size());
+    return presents_;
   }
   // The cards in the order they went up.
   std::vector<std::string> cardsShown() const {
@@ -63,9 +70,14 @@ class PipeHost final : public TerminalHost {
     Update u{screen_, card() ? cardText(*card()) : std::string(), Clock::now()};
     if (card()) u.shown.feed(cardBytes(*card()));
     std::lock_guard lock(mutex_);
-    if (!u.card.empty() && (updates_.empty() || updates_.back().card != u.card))
-      cards_.push_back(u.card);
-    updates_.push_back(std::move(u));
+    const bool carded = !u.card.empty();
+    const bool wasCarded = presents_ > 0 && !last_.card.empty();
+    if (carded && last_.card != u.card) cards_.push_back(u.card);
+    if (carded && !wasCarded && presents_ > 0 && !lastKept_) kept_.push_back(last_);
+    lastKept_ = carded || wasCarded;
+    if (lastKept_) kept_.push_back(u);
+    last_ = std::move(u);
+    ++presents_;
     changed_.notify_all();
   }
   void leaveTerminal() override {}
@@ -74,7 +86,10 @@ class PipeHost final : public TerminalHost {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::vector<Update> updates_;
+  Update last_;
+  bool lastKept_ = false;
+  int presents_ = 0;
+  std::vector<Update> kept_;
   std::vector<std::string> cards_;
 };
 

@@ -114,7 +114,7 @@ TEST_F(HostKeysTest, HostKeysActBetweenPassesAndNeverReachTheGame) {
     EXPECT_EQ(host.interruption(), 0) << c.what;
     EXPECT_EQ(host.timeCompression(), 1) << c.what;
     // Every card is gone again.
-    EXPECT_EQ(host.updates().back().card, "") << c.what;
+    EXPECT_EQ(host.last().card, "") << c.what;
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(HostKeysTest, EscapeThenYStopsTheRunWithItsOwnStatus) {
     EXPECT_EQ(seen, "") << c.what;
     EXPECT_EQ(host.readKey(), "") << c.what;
     // The picture is back before the run ends, as every other stop leaves it.
-    EXPECT_EQ(host.updates().back().card, "") << c.what;
+    EXPECT_EQ(host.last().card, "") << c.what;
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
   }
   EXPECT_EQ(approaches, 6);
   // The picture is the flight panel again, the game got nothing.
-  EXPECT_EQ(host.updates().back().card, "");
+  EXPECT_EQ(host.last().card, "");
   EXPECT_EQ(host.readKey(), "");
 }
 
@@ -266,9 +266,9 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
     for (std::size_t k = 0; k < hostKeys.size() && !done; ++k) {
       // The departure's passes are running, with no card up.
       while (!done) {
-        const auto updates = host.updates();
-        if (host.cardsShown().size() == k && updates.size() > 20 &&
-            updates.back().shown.text(0, 3, 4) == "FUEL" && updates.back().card.empty())
+        const PipeHost::Update last = host.last();
+        if (host.cardsShown().size() == k && host.presents() > 20 &&
+            last.shown.text(0, 3, 4) == "FUEL" && last.card.empty())
           break;
         std::this_thread::sleep_for(5ms);
       }
@@ -285,7 +285,7 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
   EXPECT_EQ(ending, Ending::interrupted(TerminalHost::statusQuitKey));
   EXPECT_EQ(ending.exitStatus(), 3);
 
-  const std::vector<PipeHost::Update> updates = host.updates();
+  const std::vector<PipeHost::Update> updates = host.cardUpdates();
   std::size_t cardsSeen = 0;
   for (std::size_t i = 1; i < updates.size(); ++i) {
     if (updates[i].card.empty() || !updates[i - 1].card.empty()) continue;

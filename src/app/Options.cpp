@@ -45,7 +45,19 @@ constexpr std::string_view usage =
     "                  FILE with .csv)\n"
     "  -o, --output OUT  with --debrief: write to OUT\n"
     "  -h, --help      show this text\n"
-    "  --version       show the version\n";
+    "  --version       show the version\n"
+    "Host keys, between passes (at a VOR prompt + and - are signs, Escape cancels):\n"
+    "  ? or F1         the keys of the phase on screen; any key goes on\n"
+    "  P               pause; P again goes on\n"
+    "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
+    "                  goes on\n"
+    "  + and -         time compression: + halves the real time of a pass,\n"
+    "                  - doubles it again, from x1 (the pace) to x8 and back\n"
+    "Exit status: 0 after any report, 3 after quitting with Escape and Y, 130\n"
+    "after Ctrl-C, 131 after Ctrl-\\, 143 after SIGTERM, 129 after a hang-up or\n"
+    "a lost terminal, 141 when the --vt52 output pipe closes, 2 for a bad\n"
+    "option or a flight file that cannot be flown, 1 when there is no terminal\n"
+    "to play on or a file cannot be written.\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
 

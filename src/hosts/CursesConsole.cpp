@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "hosts/ScreenText.h"
-#include "protocol/Protocol.h"
+#include "terminal/CellText.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -19,25 +19,11 @@
 namespace flightsim {
 namespace {
 
+// A cell's byte as curses draws it: box glyphs through the terminal's line
+// set, printable ASCII as it is.
 chtype glyph(std::uint8_t ch) {
-  switch (ch) {
-    case static_cast<std::uint8_t>(boxHorizontal):
-      return ACS_HLINE;
-    case static_cast<std::uint8_t>(boxVertical):
-      return ACS_VLINE;
-    case static_cast<std::uint8_t>(boxTopLeft):
-      return ACS_ULCORNER;
-    case static_cast<std::uint8_t>(boxTopRight):
-      return ACS_URCORNER;
-    case static_cast<std::uint8_t>(boxBottomLeft):
-      return ACS_LLCORNER;
-    case static_cast<std::uint8_t>(boxBottomRight):
-      return ACS_LRCORNER;
-    case static_cast<std::uint8_t>(boxCross):
-      return ACS_PLUS;
-    default:
-      return ch >= 32 && ch < 127 ? static_cast<chtype>(ch) : static_cast<chtype>('?');
-  }
+  if (const BoxGlyph* g = boxGlyph(ch)) return NCURSES_ACS(g->lineDrawing);
+  return ch >= 32 && ch < 127 ? static_cast<chtype>(ch) : static_cast<chtype>('?');
 }
 
 bool utf8Locale() {
@@ -134,7 +120,7 @@ std::unique_ptr<CursesConsole> CursesConsole::open(std::FILE* out, std::FILE* in
 }
 
 CursesConsole::CursesConsole(std::FILE* out, std::FILE* in, double pace)
-    : TerminalHost(fileno(in), pace), out_(out), in_(in) {}
+    : TerminalHost(fileno(in), pace), out_(out) {}
 
 CursesConsole::~CursesConsole() {
   close(false);
@@ -197,6 +183,25 @@ void CursesConsole::showRequest() {
   requestShown_ = true;
 }
 
+void CursesConsole::drawCard(const Card& card, int top, int left) {
+  chtype row[ScreenModel::columns + 1];
+  for (int r = 0; r < static_cast<int>(card.rows.size()); ++r) {
+    const std::string& text = card.rows[r];
+    const int width = std::min(static_cast<int>(text.size()), ScreenModel::columns - card.left);
+    for (int c = 0; c < width; ++c) row[c] = glyph(static_cast<std::uint8_t>(text[c]));
+    row[width] = 0;
+    mvwaddchnstr(stdscr, top + card.top + r, left + card.left, row, width);
+    if (card.top + r >= 0 && card.top + r < ScreenModel::rows) cardRows_.set(card.top + r);
+  }
+}
+
+void CursesConsole::drawHint(int top, int left) {
+  // Only a terminal with a row to spare under the picture shows it.
+  if (top + ScreenModel::rows >= LINES || hintShown_ == hint()) return;
+  mvwaddnstr(stdscr, top + ScreenModel::rows, left, hint().c_str(), ScreenModel::columns);
+  hintShown_ = hint();
+}
+
 void CursesConsole::present() {
   if (closed_) return;
   // The game waits here until the picture fits.
@@ -212,9 +217,13 @@ void CursesConsole::present() {
     werase(stdscr);
     clearok(curscr, TRUE);
     dirty.set();
+    hintShown_.clear();
     fullRedraw_ = false;
     requestShown_ = false;
   }
+  // The rows a card covered come from the picture again.
+  dirty |= cardRows_;
+  cardRows_.reset();
   chtype row[ScreenModel::columns + 1];
   for (int r = 0; r < ScreenModel::rows; ++r) {
     if (!dirty[r]) continue;
@@ -225,8 +234,10 @@ void CursesConsole::present() {
     row[ScreenModel::columns] = 0;
     mvwaddchnstr(stdscr, top + r, left, row, ScreenModel::columns);
   }
+  if (const Card* c = card()) drawCard(*c, top, left);
+  drawHint(top, left);
   wmove(stdscr, top + screen_.cursorRow(), left + screen_.cursorColumn());
-  const int visible = screen_.cursorVisible() ? 1 : 0;
+  const int visible = screen_.cursorVisible() && card() == nullptr ? 1 : 0;
   if (visible != cursorShown_) {
     curs_set(visible);
     cursorShown_ = visible;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,14 +42,17 @@ class CursesConsole final : public TerminalHost {
   void resized() override;
   bool fits() const;
   void showRequest();
+  void drawCard(const Card& card, int top, int left);
+  void drawHint(int top, int left);
 
   std::FILE* out_;
-  std::FILE* in_;
   struct screen* term_ = nullptr;
   bool closed_ = false;
   bool fullRedraw_ = true;
   bool requestShown_ = false;
   int cursorShown_ = -1;
+  std::bitset<ScreenModel::rows> cardRows_;  // covered by the card drawn last
+  std::string hintShown_;
 };
 
 }  // namespace flightsim

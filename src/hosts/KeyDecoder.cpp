@@ -1,5 +1,7 @@
 #include "hosts/KeyDecoder.h"
 
+#include <algorithm>
+
 namespace flightsim {
 namespace {
 
@@ -11,6 +13,7 @@ KeyEvent character(char c) {
 KeyEvent arrow(char digit) {
   return {KeyEvent::Kind::arrow, digit};
 }
+constexpr KeyEvent f1{KeyEvent::Kind::function, 1};
 
 // Cursor keys and the keypad centre, as ESC [ x, ESC O x or VT52 ESC x.
 KeyEvent cursorKey(std::uint8_t final) {
@@ -60,6 +63,8 @@ KeyEvent keypadKey(std::uint8_t final) {
 void KeyDecoder::reset() {
   state_ = State::ground;
   parameters_ = false;
+  modified_ = false;
+  number_ = 0;
   tail_ = false;
   afterEscape_ = false;
   length_ = 0;
@@ -116,15 +121,17 @@ DecodedKeys KeyDecoder::ground(std::uint8_t b) {
 
 KeyEvent KeyDecoder::finish(std::uint8_t final) {
   const State was = state_;
+  const bool function1 = was == State::csi && final == '~' && !modified_ && number_ == 11;
   // Modified keys (ESC [ 1 ; 5 A) and the like, and the rest of a sequence
   // that timed out, are dropped whole.
-  const bool drop = parameters_ || tail_;
+  const bool drop = (parameters_ && !function1) || tail_;
   reset();
   if (drop) return {};
   switch (was) {
     case State::csi:
-      return cursorKey(final);
+      return function1 ? f1 : cursorKey(final);
     case State::ss3: {
+      if (final == 'P') return f1;
       KeyEvent k = cursorKey(final);
       return k.kind != KeyEvent::Kind::none ? k : keypadKey(final);
     }
@@ -150,9 +157,11 @@ DecodedKeys KeyDecoder::sequenceByte(std::uint8_t b) {
         out.add({KeyEvent::Kind::escape, static_cast<char>(esc)});
         length_ = 1;
       } else if (b >= 32 && b < 127) {
-        // VT52 cursor keys; any other ESC + character (Alt-key) is dropped whole.
+        // VT52 cursor keys and PF1; any other ESC + character (Alt-key) is
+        // dropped whole.
         reset();
         if (b >= 'A' && b <= 'D') out.add(cursorKey(b));
+        if (b == 'P') out.add(f1);
       } else {
         // A control or high byte cannot continue a sequence: the ESC stood alone.
         reset();
@@ -165,8 +174,12 @@ DecodedKeys KeyDecoder::sequenceByte(std::uint8_t b) {
     case State::ss3:
       if (state_ == State::csi && b == '[' && length_ == 3) {
         state_ = State::linuxFunction;  // ESC [ [ A: Linux console F1..F5
+      } else if (b >= '0' && b <= '9') {
+        parameters_ = true;
+        number_ = std::min(number_ * 10 + (b - '0'), 999);
       } else if (b >= 0x20 && b <= 0x3F) {
-        parameters_ = true;  // parameter and intermediate bytes
+        parameters_ = true;  // other parameter and intermediate bytes
+        modified_ = true;
       } else if (b >= 0x40 && b <= 0x7E) {
         out.add(finish(b));
       } else {
@@ -181,9 +194,12 @@ DecodedKeys KeyDecoder::sequenceByte(std::uint8_t b) {
       if (!drop) out.add(keypadKey(b));
       return out;
     }
-    case State::linuxFunction:
+    case State::linuxFunction: {
+      const bool drop = tail_;
       reset();
+      if (!drop && b == 'A') out.add(f1);
       return out;
+    }
     case State::utf8:
     case State::ground:
       break;

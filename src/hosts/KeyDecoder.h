@@ -5,9 +5,10 @@
 namespace flightsim {
 
 // One key as the hosts understand it. An arrow key carries the digit it acts
-// as ('8' up, '2' down, '4' left, '6' right, '5' the keypad centre).
+// as ('8' up, '2' down, '4' left, '6' right, '5' the keypad centre); a
+// function key its number (only F1 is told apart, the others are dropped).
 struct KeyEvent {
-  enum class Kind : std::uint8_t { none, character, arrow, enter, backspace, escape };
+  enum class Kind : std::uint8_t { none, character, arrow, enter, backspace, escape, function };
   Kind kind = Kind::none;
   char ch = 0;
   bool operator==(const KeyEvent&) const = default;
@@ -26,7 +27,8 @@ struct DecodedKeys {
 // Turns the bytes typed at a terminal into keys. Escape sequences (ANSI, SS3,
 // VT52) and multi-byte characters come out as one key or none, never as
 // several one-character keys, also when a slow link delivers their bytes
-// apart.
+// apart. F1 comes as SS3 P (xterm), CSI 11 ~ (VT220, rxvt), CSI [ A (the
+// Linux console) or ESC P (VT52).
 class KeyDecoder {
  public:
   DecodedKeys feed(std::uint8_t byte);
@@ -52,6 +54,8 @@ class KeyDecoder {
 
   State state_ = State::ground;
   bool parameters_ = false;   // the sequence carries parameters or intermediates
+  bool modified_ = false;     // ... other than one plain number
+  int number_ = 0;            // that number, kept below 1000
   bool tail_ = false;         // the rest of a sequence that timed out: dropped
   bool afterEscape_ = false;  // the last key was a lone ESC that timed out
   int length_ = 0;

@@ -37,12 +37,14 @@ void KeyInput::expire(Clock::time_point now, bool keep) {
   if (keep) push(key, lastByte_);
 }
 
-std::optional<KeyEvent> KeyInput::takeGameKey() {
-  while (!runs_.empty()) {
-    const KeyEvent key = runs_.pop().key;
-    if (key.kind == KeyEvent::Kind::character || key.kind == KeyEvent::Kind::arrow) return key;
-  }
-  return std::nullopt;
+std::optional<KeyEvent> KeyInput::next() const {
+  if (runs_.empty()) return std::nullopt;
+  return runs_.front().key;
+}
+
+std::optional<KeyEvent> KeyInput::takePress() {
+  if (runs_.empty()) return std::nullopt;
+  return runs_.pop().key;
 }
 
 std::optional<KeyEvent> KeyInput::takeAnswerKey() {

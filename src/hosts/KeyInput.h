@@ -23,7 +23,8 @@ namespace flightsim {
 // keyboard repeating a held key, and joins the press still waiting. A pass
 // takes the press with its repeats, so a held key acts at most once a pass
 // and stops within a pass of its release; presses further apart each count.
-// A prompt takes every byte, repeats too.
+// A prompt takes every byte, repeats too. Which keys are whose (the game's,
+// the host's own, a prompt's) is for the host to say.
 class KeyInput {
  public:
   using Clock = std::chrono::steady_clock;
@@ -44,9 +45,10 @@ class KeyInput {
   // Ends that wait once now is past it.
   void expire(Clock::time_point now, bool keep);
 
-  // The next key for a pass, a character or an arrow, with its repeats;
-  // Enter, Backspace and Escape on the way are not the game's and go.
-  std::optional<KeyEvent> takeGameKey();
+  // The oldest key waiting, without taking it.
+  std::optional<KeyEvent> next() const;
+  // The oldest key waiting, with its repeats: one press, as a pass takes it.
+  std::optional<KeyEvent> takePress();
   // The next key for a typed answer: every key, each repeat on its own.
   std::optional<KeyEvent> takeAnswerKey();
 

@@ -20,6 +20,7 @@ class KeyRing {
   }
   // The oldest and the newest item; only while not empty.
   T& front() { return items_[head_]; }
+  const T& front() const { return items_[head_]; }
   T& back() { return items_[(head_ + count_ - 1) % N]; }
   T pop() {
     T v = items_[head_];

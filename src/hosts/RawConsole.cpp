@@ -65,7 +65,6 @@ std::unique_ptr<RawConsole> RawConsole::open(int outFd, int inFd, double pace, s
 RawConsole::RawConsole(int outFd, int keyFd, bool ownFd, double pace, const termios& saved)
     : TerminalHost(keyFd, pace),
       outFd_(outFd),
-      keyFd_(keyFd),
       ownFd_(ownFd),
       saved_(saved),
       raw_(rawModes(saved)) {
@@ -82,12 +81,13 @@ void RawConsole::close(bool afterReport) {
   // The console itself keeps the report, reverse video and all: nothing is
   // printed again, only what is pending goes out.
   flush();
+  withoutCard();
   // The console's cursor and video as the shell expects them, and after a
   // report the prompt below it. A stopped run waits for no reader.
   forward(handBack(screen_, afterReport && !stopped()));
   drain(handBackWait);
-  ::tcsetattr(keyFd_, TCSANOW, &saved_);
-  if (ownFd_) ::close(keyFd_);
+  ::tcsetattr(keyFd(), TCSANOW, &saved_);
+  if (ownFd_) ::close(keyFd());
 }
 
 void RawConsole::forward(std::string_view bytes) {
@@ -98,18 +98,35 @@ void RawConsole::leaveTerminal() {
   // The shell gets the cursor shown and reverse video off before the stop
   // (the repaint after it brings back what was on). Also in the middle of a
   // flush: the rest of what was pending goes first.
+  withoutCard();
   forward(handBack(screen_, false));
   drain(handBackWait);
-  ::tcsetattr(keyFd_, TCSANOW, &saved_);
+  ::tcsetattr(keyFd(), TCSANOW, &saved_);
 }
 
 void RawConsole::enterTerminal() {
-  ::tcsetattr(keyFd_, TCSANOW, &raw_);
+  ::tcsetattr(keyFd(), TCSANOW, &raw_);
   // The repaint shows everything still unsent as well.
   if (!outputBroken_) {
     out_ = repaint(screen_);
+    if (const Card* c = card()) out_ += cardBytes(*c);
+    cardDrawn_ = card() != nullptr;
     sent_ = 0;
   }
+}
+
+void RawConsole::cardChanged() {
+  withoutCard();
+  if (const Card* c = card()) {
+    forward(cardBytes(*c));
+    cardDrawn_ = true;
+  }
+}
+
+void RawConsole::withoutCard() {
+  if (!cardDrawn_) return;
+  forward(repaint(screen_));
+  cardDrawn_ = false;
 }
 
 void RawConsole::writeSome() {

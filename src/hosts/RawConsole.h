@@ -37,6 +37,11 @@ class RawConsole final : public TerminalHost {
   void forward(std::string_view bytes) override;
   void leaveTerminal() override;
   void enterTerminal() override;
+  // A card goes out in the console's own bytes; the repaint from the
+  // emulated screen takes it away.
+  void cardChanged() override;
+  // The console as the emulated screen has it again, before the shell gets it.
+  void withoutCard();
   // Writes what is pending, waiting as long as the output needs, until the
   // run is stopped; what a stop leaves unsent stays pending.
   void flush();
@@ -45,7 +50,6 @@ class RawConsole final : public TerminalHost {
   void writeSome();
 
   int outFd_;
-  int keyFd_;
   bool ownFd_;
   termios saved_;
   termios raw_;
@@ -54,6 +58,7 @@ class RawConsole final : public TerminalHost {
   bool outputBroken_ = false;
   bool flushing_ = false;
   bool closed_ = false;
+  bool cardDrawn_ = false;
 };
 
 }  // namespace flightsim

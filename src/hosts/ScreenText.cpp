@@ -84,9 +84,7 @@ std::string finalText(const ScreenModel& screen, bool utf8, const ReverseVideo& 
 }
 
 std::string repaint(const ScreenModel& screen) {
-  std::string out =
-      "\x1b"
-      "E";
+  std::string out(clearScreen);
   for (int r = 0; r < ScreenModel::rows; ++r) {
     // Blank cells at the end of a row need no writing unless reversed.
     int end = ScreenModel::columns;
@@ -97,24 +95,24 @@ std::string repaint(const ScreenModel& screen) {
     for (int c = 0; c < end; ++c) {
       const ScreenModel::Cell& cell = screen.cell(r, c);
       if (cell.reverse != reverse) {
-        out += cell.reverse ? "\x1bp" : "\x1bq";
+        out += cell.reverse ? revOn : revOff;
         reverse = cell.reverse;
       }
       out += static_cast<char>(cell.ch);
     }
-    if (reverse) out += "\x1bq";
+    if (reverse) out += revOff;
   }
   out += cursorTo(static_cast<std::int16_t>(screen.cursorRow()),
                   static_cast<std::int16_t>(screen.cursorColumn()));
-  if (screen.reverseMode()) out += "\x1bp";
-  out += screen.cursorVisible() ? "\x1by5" : "\x1bx5";
+  if (screen.reverseMode()) out += revOn;
+  out += screen.cursorVisible() ? cursorOn : cursorOff;
   return out;
 }
 
 std::string handBack(const ScreenModel& screen, bool afterReport) {
   std::string out;
-  if (screen.reverseMode()) out += "\x1bq";
-  if (!screen.cursorVisible()) out += "\x1by5";
+  if (screen.reverseMode()) out += revOff;
+  if (!screen.cursorVisible()) out += cursorOn;
   if (!afterReport) return out;
   const int last = lastRowInUse(screen);
   if (screen.cursorColumn() == 0 && screen.cursorRow() > last) return out;
@@ -122,7 +120,7 @@ std::string handBack(const ScreenModel& screen, bool afterReport) {
     out += cursorTo(static_cast<std::int16_t>(last + 1), 0);
   } else {
     out += cursorTo(ScreenModel::rows - 1, 0);
-    out += "\r\n";
+    out += lineEnd;
   }
   return out;
 }

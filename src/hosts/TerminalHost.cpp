@@ -50,6 +50,7 @@ char answerByte(KeyEvent key) {
     case KeyEvent::Kind::escape:
       return LineInput::escape;
     case KeyEvent::Kind::arrow:
+    case KeyEvent::Kind::function:
     case KeyEvent::Kind::none:
       break;
   }
@@ -62,7 +63,8 @@ TerminalHost::TerminalHost(int keyFd, double pace)
     : keyFd_(keyFd),
       pace_(paceDuration(pace)),
       paced_(pace_ > Clock::duration::zero()),
-      lastPass_(Clock::now()) {
+      lastPass_(Clock::now()),
+      hint_(hintRow({}, compression_)) {
   if (!signals_.ok()) stop(1);
 }
 
@@ -78,17 +80,25 @@ void TerminalHost::show() {
   presenting_ = false;
 }
 
+TerminalHost::Clock::duration TerminalHost::period() const {
+  return pace_ / compression_;
+}
+
 std::string TerminalHost::readKey() {
   if (stopped()) return {};
   show();
-  const Clock::time_point deadline = lastPass_ + pace_;
+  // The host's keys typed before this pass act first; a card's time is
+  // not the pass's.
+  lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    waitOnce(deadline, Feed::keys);
-  } while (!stopped() && Clock::now() < deadline);
+    waitOnce(lastPass_ + period(), Feed::keys);
+    lastPass_ += serveHostKeys();
+  } while (!stopped() && Clock::now() < lastPass_ + period());
   lastPass_ = Clock::now();
   if (stopped()) return {};
-  const std::optional<KeyEvent> key = input_.takeGameKey();
+  // What serveHostKeys left at the head is the game's key, if any.
+  const std::optional<KeyEvent> key = input_.takePress();
   return key ? std::string(1, key->ch) : std::string();
 }
 
@@ -96,10 +106,19 @@ void TerminalHost::pause(int count) {
   if (stopped() || count < 1) return;
   show();
   if (!paced_) return;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
-  while (!stopped() && Clock::now() < deadline) waitOnce(deadline, Feed::keys);
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
+  deadline += serveHostKeys();
+  while (!stopped() && Clock::now() < deadline) {
+    waitOnce(deadline, Feed::keys);
+    deadline += serveHostKeys();
+  }
   // The next pass gets its whole period on the screen.
   lastPass_ = Clock::now();
+}
+
+void TerminalHost::setCaption(std::string_view text) {
+  caption_.assign(text);
+  hint_ = hintRow(caption_, compression_);
 }
 
 std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int maxChars) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "hosts/HostCards.h"
 #include "hosts/KeyInput.h"
 #include "hosts/SignalWatch.h"
 #include "terminal/ScreenModel.h"
@@ -16,22 +17,42 @@ namespace flightsim {
 // terminal, the pacing of passes at the key read, pauses, number entry and
 // the signals that stop, suspend or resize the run. Nothing here spins:
 // every wait is a poll() on the keyboard and the signal pipe.
+//
+// The host's own keys, which the game leaves unused, act here and never
+// reach the game: ? and F1 show the keys of the phase on screen, P pauses,
+// Escape asks whether to quit, + and - change the time compression. They
+// act in the order typed, as soon as no key for a pass is ahead of them;
+// inside a typed-number prompt they are the prompt's. While a card is up no
+// pass runs and the pass's period stands still with the simulated clock;
+// taking the card away shows the picture exactly as it was.
 class TerminalHost : public Console {
  public:
   using Clock = std::chrono::steady_clock;
+
+  // The exit status of a run the player quit (Escape, then Y).
+  static constexpr int statusQuitKey = 3;
+  // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
+  static constexpr int mostCompression = 8;
 
   // keyFd: where keys come from (-1: none). pace: seconds per pass, 0 for
   // back to back passes and no pauses.
   TerminalHost(int keyFd, double pace);
 
   void write(std::string_view bytes) override;
+  // Only ever one of the game's keys, or "".
   std::string readKey() override;
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
+  // The briefing's pauses keep their length whatever the time compression.
   void pause(int count) override;
   void discardTypeAhead() override;
   int interruption() const override { return interruption_; }
 
   const ScreenModel& screen() const { return screen_; }
+
+  // Text for the row under the picture, before the host's keys, where the
+  // terminal has such a row; shown from the next update on.
+  void setCaption(std::string_view text);
+  int timeCompression() const { return compression_; }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -42,6 +63,7 @@ class TerminalHost : public Console {
   enum class Feed { keys, drop };
 
   // One terminal update; waits (through waitOnce) while it cannot be shown.
+  // Draws card() over the picture when one is up.
   virtual void present() = 0;
   // The bytes the game writes, after the screen has taken them.
   virtual void forward(std::string_view) {}
@@ -50,6 +72,8 @@ class TerminalHost : public Console {
   virtual void leaveTerminal() = 0;
   virtual void enterTerminal() = 0;
   virtual void resized() {}
+  // A card went up, or away (card() is then nullptr); present() follows.
+  virtual void cardChanged() {}
 
   // One round of waiting for keys and signals, until deadline at the latest
   // (Clock::time_point::max() waits for either).
@@ -62,6 +86,12 @@ class TerminalHost : public Console {
   }
   bool stopped() const { return interruption_ != 0; }
 
+  int keyFd() const { return keyFd_; }
+  // The card over the picture, nullptr when none is up.
+  const Card* card() const { return card_ ? &*card_ : nullptr; }
+  // The row under the picture: the caption and the host's keys.
+  const std::string& hint() const { return hint_; }
+
   ScreenModel screen_;
   SignalWatch signals_;
 
@@ -69,6 +99,20 @@ class TerminalHost : public Console {
   void show();
   void handleSignal(int sig);
   void readInput(Feed feed);
+  Clock::duration period() const;
+
+  // The host's keys at the head of those waiting, until a key for a pass
+  // (or none) is next. Returns how long cards were up meanwhile.
+  Clock::duration serveHostKeys();
+  // The next press while a card is up; nothing once the run is stopped.
+  std::optional<KeyEvent> awaitPress();
+  void showCard(Card card);
+  void takeCardAway();
+  void showKeyCard();
+  void pauseRun();
+  // True when the player quits.
+  bool askToQuit();
+  void setCompression(int factor);
 
   int keyFd_;
   Clock::duration pace_;
@@ -78,6 +122,10 @@ class TerminalHost : public Console {
   bool presenting_ = false;
   bool ignoreContinue_ = false;
   int interruption_ = 0;
+  std::optional<Card> card_;
+  int compression_ = 1;
+  std::string caption_;
+  std::string hint_;
 };
 
 }  // namespace flightsim

@@ -47,6 +47,9 @@ TEST(Options, HelpAndVersionPrintToStdout) {
     EXPECT_EQ(help.status, 0) << args;
     EXPECT_NE(help.out.find("Usage: flightsim"), std::string::npos) << args;
     EXPECT_NE(help.out.find("--pace SECONDS"), std::string::npos) << args;
+    // The host's keys and the status of a quit.
+    EXPECT_NE(help.out.find("QUIT THE FLIGHT? (Y/N)"), std::string::npos) << args;
+    EXPECT_NE(help.out.find("3 after quitting with Escape and Y"), std::string::npos) << args;
     EXPECT_EQ(help.err, "") << args;
   }
   const Outcome version = runDetached("--version");

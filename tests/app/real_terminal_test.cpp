@@ -129,6 +129,18 @@ TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
                       std::chrono::seconds(60)))
       << pane.text();
 
+  // The key card of the flight over the panel, with the approaches, and
+  // the panel back after it.
+  pane.type("?");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.text().find("FLIGHT KEYS") != std::string::npos &&
+           pane.text().find("115.9  112.7  112.2  115.5  116.4  112.8") != std::string::npos;
+  })) << pane.text();
+  pane.type("x");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.text().find("FLIGHT KEYS") == std::string::npos && pane.at(13, 39, 4) == "OUT ";
+  })) << pane.text();
+
   pane.type("v");
   ASSERT_TRUE(waitFor([&] { return pane.at(14, 55, 9) == "VOR FREQ "; })) << pane.text();
   EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
@@ -177,7 +189,12 @@ TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
 
 // An arrow whose bytes come apart on a slow link (ESC, then "[B" some
 // 100 ms later) is one key, never the letter B that releases the brakes.
+// Should the machine delay the rest past the escape wait, the ESC is the
+// Escape key and asks whether to quit; the rest is dropped all the same and
+// the next key answers the question, so the flaps key is typed until the
+// flaps come down.
 TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
+  using namespace std::chrono_literals;
   TmuxPane pane(80, 24);
   pane.start(wrapped(pane, "--pace 0.2 --seed 5"));
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
@@ -185,8 +202,12 @@ TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
   pane.press("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   pane.type("[B");
-  pane.type("l");  // the flaps come down once the keys before them are through
-  ASSERT_TRUE(waitFor([&] { return pane.at(13, 59, 1) == ">"; })) << pane.text();
+  bool flapsDown = false;
+  for (int tries = 0; tries < 3 && !flapsDown; ++tries) {
+    pane.type("l");  // the flaps come down once the keys before them are through
+    flapsDown = waitFor([&] { return pane.at(13, 59, 1) == ">"; }, 5s);
+  }
+  ASSERT_TRUE(flapsDown) << pane.text();
   EXPECT_EQ(pane.at(11, 75, 1), ">") << pane.text();
   EXPECT_EQ(pane.at(13, 75, 1), " ") << pane.text();
   pane.type("b");

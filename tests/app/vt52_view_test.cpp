@@ -30,6 +30,17 @@ TEST(Vt52View, ShowsTheConsoleStreamInAnAnsiTerminal) {
   EXPECT_EQ(pane.reverseMap()[1].substr(0, 6), "######");  // the fuel field
   ASSERT_TRUE(waitFor([&] { return pane.format("#{cursor_flag}") == "0"; }));
 
+  // The key card in the console's own bytes, then the picture repainted.
+  pane.type("?");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("DEPARTURE KEYS") != std::string::npos; }))
+      << pane.text();
+  EXPECT_NE(pane.text().find("\u250c\u2500"), std::string::npos) << pane.text();
+  pane.type("x");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.text().find("DEPARTURE KEYS") == std::string::npos &&
+           pane.at(9, 0, 80) == std::string(80, '_') && pane.at(10, 59, 5) == "FLAPS";
+  })) << pane.text();
+
   pane.press("C-z");
   ASSERT_TRUE(waitFor([&] { return pane.text().find("Stopped") != std::string::npos; }))
       << pane.text();

@@ -37,6 +37,8 @@ std::string show(const std::optional<KeyEvent>& k) {
       return "\\b";
     case KeyEvent::Kind::escape:
       return "^";
+    case KeyEvent::Kind::function:
+      return std::string("<F").append(std::to_string(k->ch)).append(">");
     case KeyEvent::Kind::none:
       break;
   }
@@ -70,7 +72,7 @@ Played hold(const Hold& h) {
   for (Ms pass = h.pace / 2; pass < h.release + 10 * h.pace; pass += h.pace) {
     for (; next < bytes.size() && bytes[next] <= pass; ++next) type(in, "6", t0 + bytes[next]);
     if (pass <= h.release) ++p.passesHeld;
-    if (show(in.takeGameKey()) == "6") {
+    if (show(in.takePress()) == "6") {
       ++p.acted;
       p.lastActed = pass;
     }
@@ -106,7 +108,7 @@ TEST(KeyInput, SeparatePressesEachCount) {
   type(in, "6", t0 + 620ms);
   type(in, "4", t0 + 630ms);
   std::string passes;
-  for (int pass = 0; pass < 8; ++pass) passes += show(in.takeGameKey()) + "|";
+  for (int pass = 0; pass < 8; ++pass) passes += show(in.takePress()) + "|";
   EXPECT_EQ(passes, "6|6|6|6|4|6|4||");
 }
 
@@ -117,21 +119,25 @@ TEST(KeyInput, AnswersGetEveryByte) {
   type(in, "v111", t0);
   type(in, "1", t0 + 20ms);
   type(in, "\x7f\x7f.5\r", t0 + 40ms);
-  EXPECT_EQ(show(in.takeGameKey()), "v");
+  EXPECT_EQ(show(in.takePress()), "v");
   EXPECT_EQ(allAnswerKeys(in), "1111\\b\\b.5\\r");
 }
 
-// The game's passes get characters and arrows only; the answer keys that
-// no prompt took go without costing a pass.
-TEST(KeyInput, PassesSkipKeysThatAreNotTheGames) {
+// A press is a press whatever its key: which are the game's is the host's
+// to say, so none is skipped here, and a pass's press and a prompt's keys
+// come from one queue in the order typed.
+TEST(KeyInput, PressesOfEveryKindComeInTypedOrder) {
   KeyInput in;
   type(in,
        "\r\x7f"
-       "f\r\x1b[Ds",
+       "f\r\x1b[D\x1bOPs?",
        t0);
-  std::string passes;
-  for (int pass = 0; pass < 4; ++pass) passes += show(in.takeGameKey()) + "|";
-  EXPECT_EQ(passes, "f|<4>|s||");
+  EXPECT_EQ(show(in.next()), "\\r");
+  std::string presses;
+  for (int pass = 0; pass < 5; ++pass) presses += show(in.takePress()) + "|";
+  EXPECT_EQ(presses, "\\r|\\b|f|\\r|<4>|");
+  EXPECT_EQ(allAnswerKeys(in), "<F1>s?");
+  EXPECT_EQ(show(in.next()), "");
 }
 
 TEST(KeyInput, EscapeWaitsForTheRestOfASequence) {
@@ -182,7 +188,7 @@ TEST(KeyInput, FloodKeepsABoundedQueue) {
   for (int i = 0; i < 5000; ++i) type(in, i % 2 ? "a" : "b", t0 + i * 1ms);
   EXPECT_LE(in.waiting(), 64u);
   EXPECT_GT(in.waiting(), 0u);
-  EXPECT_EQ(show(in.takeGameKey()), "b");
+  EXPECT_EQ(show(in.takePress()), "b");
 }
 
 }  // namespace

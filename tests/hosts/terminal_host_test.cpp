@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/TerminalHost.h"
+#include "hosts/PipeHost.h"
 #include "protocol/Protocol.h"
 
 namespace flightsim {
@@ -22,18 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The shared host with keys from a pipe and no terminal to draw on.
-class PipeHost final : public TerminalHost {
- public:
-  PipeHost(int fd, double pace) : TerminalHost(fd, pace) {}
-  void close(bool) override {}
-  int presents = 0;
-
- protected:
-  void present() override { ++presents; }
-  void leaveTerminal() override {}
-  void enterTerminal() override {}
-};
+using testing::CardAnswers;
+using testing::PipeHost;
 
 class TerminalHostTest : public ::testing::Test {
  protected:
@@ -50,6 +40,7 @@ class TerminalHostTest : public ::testing::Test {
     fds_[1] = -1;
   }
   int keys() const { return fds_[0]; }
+  int writeEnd() const { return fds_[1]; }
 
   // Answers 999 after a while unless dismissed first, so that a prompt still
   // waiting for its Enter fails the test instead of hanging it.
@@ -83,11 +74,11 @@ class TerminalHostTest : public ::testing::Test {
 
 TEST_F(TerminalHostTest, HandsOverOneKeyPerPassInTypedOrder) {
   PipeHost host(keys(), 0.01);
-  type("b\x1b[Af\x1b[1;5B\x1b[Bs");
+  type("b\x1b[Af\r\x7f\x1b[1;5B\x1b[Bs");
   std::string seen;
   for (int pass = 0; pass < 7; ++pass) seen += host.readKey() + "|";
   EXPECT_EQ(seen, "b|8|f|2|s|||");
-  EXPECT_EQ(host.presents, 7);  // the frame is shown at every key read
+  EXPECT_EQ(host.presents(), 7);  // the frame is shown at every key read
   EXPECT_EQ(host.interruption(), 0);
 }
 
@@ -108,7 +99,7 @@ TEST_F(TerminalHostTest, PacesPassesAndPauses) {
   fast.pause(7000);
   for (int pass = 0; pass < 100; ++pass) fast.readKey();
   EXPECT_LT(Clock::now() - fastStart, 1s);
-  EXPECT_EQ(fast.presents, 101);
+  EXPECT_EQ(fast.presents(), 101);
 }
 
 TEST_F(TerminalHostTest, TypeAheadIsDiscardedAndLaterKeysCount) {
@@ -169,6 +160,9 @@ TEST_F(TerminalHostTest, AnswersTypedAheadReachThePromptWhole) {
        "VOR FREQ 115.9",
        "f|s|4|"},
       {"Escape typed ahead cancels", "v11\x1b", std::nullopt, "VOR FREQ 11   ", "|||"},
+      // The host's keys are the prompt's inside it.
+      {"a sign typed ahead is the prompt's", "r-5\r", {{-5.0f, "-5"}}, "VOR FREQ -5   ", "|||"},
+      {"? and P typed ahead are no digits", "v1?P+2\r", {{12.0f, "12"}}, "VOR FREQ 12   ", "|||"},
   };
   for (const Case& c : cases) {
     PipeHost host(keys(), 0.05);
@@ -186,22 +180,32 @@ TEST_F(TerminalHostTest, AnswersTypedAheadReachThePromptWhole) {
     std::string after;
     for (int pass = 0; pass < 3; ++pass) after += host.readKey() + "|";
     EXPECT_EQ(after, c.after) << c.what;
+    EXPECT_EQ(host.timeCompression(), 1) << c.what;
+    EXPECT_TRUE(host.cardsShown().empty()) << c.what;
     host.discardTypeAhead();
   }
 }
 
 // An arrow split by lag (ESC, then the rest later) never acts as letters:
-// past the escape wait the ESC is the Escape key and the rest is dropped.
+// past the escape wait the ESC is the Escape key, which asks whether to
+// quit; the rest is dropped whole and the key after it answers.
 TEST_F(TerminalHostTest, ArrowSplitByLagIsNeverLetters) {
   const std::string rests[] = {"[B", "OB", "[1;5B"};
   for (const std::string& rest : rests) {
     PipeHost host(keys(), 0.01);
     type("\x1b");
-    host.pause(400);  // the escape wait runs out
-    type(rest + "b");
     std::string seen;
-    for (int pass = 0; pass < 3; ++pass) seen += host.readKey() + "|";
-    EXPECT_EQ(seen, "b|||") << rest;
+    {
+      // The rest comes once the question is up, so surely after the wait.
+      CardAnswers answers(host, writeEnd(), {rest + "nb"}, 50ms);
+      // Passes of 10 ms until the b has come (3 s at most), then a few more.
+      for (int pass = 0; pass < 300 && seen.empty(); ++pass) seen += host.readKey();
+      for (int pass = 0; pass < 3; ++pass) seen += host.readKey();
+    }
+    EXPECT_EQ(seen, "b") << rest;
+    ASSERT_EQ(host.cardsShown().size(), 1u) << rest;
+    EXPECT_NE(host.cardsShown()[0].find("QUIT THE FLIGHT? (Y/N)"), std::string::npos);
+    EXPECT_EQ(host.interruption(), 0) << rest;
   }
 }
 
@@ -224,6 +228,7 @@ TEST_F(TerminalHostTest, TypedNumbersEchoAtThePromptAndEditOrCancel) {
       {"limited to the cleared cells", "1234567890\r", {{1234567.0f, "1234567"}}, "VOR FREQ 12345"},
       {"sign and point kept as typed", "+07.50\r", {{7.5f, "+07.50"}}, "VOR FREQ +07.5"},
       {"Escape cancels", "11\x1b", std::nullopt, "VOR FREQ 11   "},
+      {"+ and - are signs, not time compression", "-1+5-\r", {{-15.0f, "-15"}}, "VOR FREQ -15  "},
   };
   for (const Case& c : cases) {
     PipeHost host(keys(), 0.5);
@@ -233,6 +238,8 @@ TEST_F(TerminalHostTest, TypedNumbersEchoAtThePromptAndEditOrCancel) {
     EXPECT_EQ(host.readNumber("VOR FREQ ", 7), c.value) << c.what;
     EXPECT_LT(Clock::now() - start, 2s) << c.what << ": no pacing while typing";
     EXPECT_EQ(host.screen().text(5, 10, 14), c.shown) << c.what;
+    EXPECT_EQ(host.timeCompression(), 1) << c.what;
+    EXPECT_TRUE(host.cardsShown().empty()) << c.what;
   }
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/Transcript.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -15,84 +15,13 @@ namespace {
 // The transcripts of tests/terminal/screen_model.txt; the file's head
 // describes the notation.
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using testing::transcriptBytes;
 
 std::optional<int> number(std::string_view text) {
   int v = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
   return v;
-}
-
-// The bytes that a transcript's notation stands for, or nothing when it is
-// malformed. The cursor address is spelled here from the console's own
-// definition, not taken from the game's protocol library.
-std::optional<std::string> bytesOf(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == '\\') {
-      if (i + 1 >= text.size()) return std::nullopt;
-      const char e = text[i + 1];
-      i += 2;
-      switch (e) {
-        case 'e':
-          out += '\x1b';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'x': {
-          if (i + 2 > text.size()) return std::nullopt;
-          const int hi = hexDigit(text[i]);
-          const int lo = hexDigit(text[i + 1]);
-          if (hi < 0 || lo < 0) return std::nullopt;
-          out += static_cast<char>(hi * 16 + lo);
-          i += 2;
-          break;
-        }
-        case '\\':
-        case '{':
-        case '"':
-          out += e;
-          break;
-        default:
-          return std::nullopt;
-      }
-    } else if (c == '{') {
-      const std::size_t end = text.find('}', i);
-      if (end == std::string_view::npos) return std::nullopt;
-      const std::string_view inside = text.substr(i + 1, end - i - 1);
-      if (const auto comma = inside.find(','); comma != std::string_view::npos) {
-        const auto row = number(inside.substr(0, comma));
-        const auto col = number(inside.substr(comma + 1));
-        if (!row || !col) return std::nullopt;
-        out += {'\x1b', 'Y', static_cast<char>(32 + *row), static_cast<char>(32 + *col)};
-      } else if (const auto star = inside.find('*'); star != std::string_view::npos) {
-        const auto count = number(inside.substr(0, star));
-        if (!count || inside.size() != star + 2) return std::nullopt;
-        out.append(static_cast<std::size_t>(*count), inside[star + 1]);
-      } else {
-        return std::nullopt;
-      }
-      i = end + 1;
-    } else {
-      out += c;
-      ++i;
-    }
-  }
-  return out;
 }
 
 struct Case {
@@ -131,23 +60,12 @@ std::vector<std::string> splitChecks(std::string_view text) {
 }
 
 std::vector<Case> readCases(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
   std::vector<Case> cases;
-  int lineNo = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
-    std::size_t arrow = line.find("=>");
-    while (arrow != std::string::npos && arrow > 0 && line[arrow - 1] != ' ')
-      arrow = line.find("=>", arrow + 1);
+  for (const testing::TranscriptCase& t : testing::readTranscript(path)) {
     Case c;
-    c.line = lineNo;
-    if (arrow == std::string::npos) {
-      c.checks = {"(no =>)"};
-    } else {
-      c.input = line.substr(0, arrow == 0 ? 0 : arrow - 1);
-      c.checks = splitChecks(std::string_view(line).substr(arrow + 2));
-    }
+    c.line = t.line;
+    c.input = t.input;
+    c.checks = t.malformed ? std::vector<std::string>{"(no =>)"} : splitChecks(t.output);
     cases.push_back(c);
   }
   return cases;
@@ -177,7 +95,7 @@ std::string failure(const ScreenModel& s, const std::string& check) {
   };
   const auto quotedText = [&rest]() -> std::optional<std::string> {
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return std::nullopt;
-    return bytesOf(rest.substr(1, rest.size() - 2));
+    return transcriptBytes(rest.substr(1, rest.size() - 2));
   };
   const auto shown = [](const std::string& t) { return "\"" + t + "\""; };
   const std::string_view kind = word();
@@ -240,7 +158,7 @@ TEST(ScreenModel, TranscriptsOfBytesInAndScreenOut) {
   const std::vector<Case> cases = readCases(FLIGHTSIM_SCREEN_TRANSCRIPTS);
   ASSERT_GE(cases.size(), 30u) << FLIGHTSIM_SCREEN_TRANSCRIPTS;
   for (const Case& c : cases) {
-    const auto bytes = bytesOf(c.input);
+    const auto bytes = transcriptBytes(c.input);
     ASSERT_TRUE(bytes) << "line " << c.line << ": bad bytes " << c.input;
     // Whole, then cut in two at every place: a sequence split across two
     // writes acts as one.
@@ -258,10 +176,10 @@ TEST(ScreenModel, TranscriptsOfBytesInAndScreenOut) {
 }
 
 TEST(ScreenModel, TheTranscriptNotation) {
-  EXPECT_EQ(bytesOf("{0,0}{23,79}"), std::string("\x1bY  \x1bY7o"));
-  EXPECT_EQ(bytesOf("\\ep\\x7f\\\\\\{{3*-}"), std::string("\x1bp\x7f\\{---"));
+  EXPECT_EQ(transcriptBytes("{0,0}{23,79}"), std::string("\x1bY  \x1bY7o"));
+  EXPECT_EQ(transcriptBytes("\\ep\\x7f\\\\\\{{3*-}"), std::string("\x1bp\x7f\\{---"));
   for (const char* bad : {"\\q", "\\x4", "{1,", "{3*}", "{a,b}", "\\"})
-    EXPECT_FALSE(bytesOf(bad).has_value()) << bad;
+    EXPECT_FALSE(transcriptBytes(bad).has_value()) << bad;
   ScreenModel s;
   for (const char* bad : {"row", "text 1,99 \"x\"", "cursor 1", "reverse maybe", "flash"})
     EXPECT_NE(failure(s, bad), "") << bad;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/ScreenModel.h"
+
+namespace flightsim {
+
+// The phase whose keys the picture on screen takes. The briefing comes
+// before the departure and takes the departure's card.
+enum class Phase { departure, flight };
+
+// Told from the picture alone: the flight panel is the one that carries the
+// Omega readout.
+Phase phaseOnScreen(const ScreenModel& screen);
+
+// A card of the host's own, drawn over the picture and taken away again:
+// rows of console bytes (text and box glyphs) of one width, all plain, at a
+// place of the 24x80 picture.
+struct Card {
+  int top = 0;
+  int left = 0;
+  std::vector<std::string> rows;
+  int width() const { return rows.empty() ? 0 : static_cast<int>(rows.front().size()); }
+};
+
+// The keys of the phase, the host's own keys with the time compression in
+// force, and for the flight the approaches of the navigation table.
+Card keyCard(Phase phase, int compression);
+Card pauseCard();
+Card quitCard();
+
+// The console bytes that draw the card over whatever is on screen: reverse
+// video off, the cursor hidden. Only a repaint brings the picture back.
+std::string cardBytes(const Card& card);
+
+// The row under the picture, where the terminal has one: the caption at the
+// left (cut where it would reach the hint), the host's keys and the time
+// compression at the right; 80 columns.
+std::string hintRow(std::string_view caption, int compression);
+
+}  // namespace flightsim

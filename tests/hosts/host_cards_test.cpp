@@ -1,0 +1,167 @@
+// The host's cards and the hint row as text, and the phase told from the
+// picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "departure/DepartureStart.h"
+#include "flight/FlightStart.h"
+#include "hosts/HostCards.h"
+#include "protocol/Protocol.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+#include "support/FakeConsole.h"
+
+namespace flightsim {
+namespace {
+
+std::string joined(const Card& card) {
+  std::string s;
+  for (const std::string& row : card.rows) s += row + "\n";
+  return s;
+}
+
+TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
+  struct Case {
+    const char* what;
+    Card card;
+  };
+  const Case cases[] = {
+      {"departure keys", keyCard(Phase::departure, 1)},
+      {"departure keys at x8", keyCard(Phase::departure, 8)},
+      {"flight keys", keyCard(Phase::flight, 2)},
+      {"pause", pauseCard()},
+      {"question", quitCard()},
+  };
+  for (const Case& c : cases) {
+    const Card& card = c.card;
+    ASSERT_GE(card.rows.size(), 3u) << c.what;
+    // Row 0 keeps the clock in sight.
+    EXPECT_GE(card.top, 1) << c.what;
+    EXPECT_LE(card.top + static_cast<int>(card.rows.size()), ScreenModel::rows) << c.what;
+    EXPECT_GE(card.left, 0) << c.what;
+    EXPECT_LE(card.left + card.width(), ScreenModel::columns) << c.what;
+    for (const std::string& row : card.rows)
+      EXPECT_EQ(static_cast<int>(row.size()), card.width()) << c.what << ": " << row;
+    const std::string& top = card.rows.front();
+    const std::string& bottom = card.rows.back();
+    EXPECT_EQ(top.front(), boxTopLeft) << c.what;
+    EXPECT_EQ(top.back(), boxTopRight) << c.what;
+    EXPECT_EQ(bottom.front(), boxBottomLeft) << c.what;
+    EXPECT_EQ(bottom.back(), boxBottomRight) << c.what;
+    EXPECT_EQ(bottom.find_first_not_of(boxHorizontal, 1), bottom.size() - 1) << c.what;
+    for (std::size_t r = 1; r + 1 < card.rows.size(); ++r) {
+      EXPECT_EQ(card.rows[r].front(), boxVertical) << c.what << " row " << r;
+      EXPECT_EQ(card.rows[r].back(), boxVertical) << c.what << " row " << r;
+    }
+  }
+}
+
+TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
+  struct Case {
+    const char* what;
+    Card card;
+    std::vector<std::string> texts;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"departure",
+       keyCard(Phase::departure, 1),
+       {"DEPARTURE KEYS", "RELEASE THE BRAKES", "FULL THRUST", "WHEELS UP", "1200 FEET",
+        "ANY KEY GOES ON", "PAUSE", "ESC", "QUIT", "TIME x1"},
+       {"APPROACH", "VOR"}},
+      {"flight",
+       keyCard(Phase::flight, 4),
+       {"FLIGHT KEYS", "TUNE THE VOR", "REVERSE THRUST", "MISSED APPROACH", "APPROACH FREQ",
+        "GATE RADIAL", "FINAL COURSE", "ANY KEY GOES ON", "PAUSE", "QUIT", "TIME x4"},
+       {"BRAKES"}},
+      {"pause", pauseCard(), {"PAUSED", "PRESS P TO GO ON"}, {}},
+      {"question", quitCard(), {"QUIT THE FLIGHT? (Y/N)"}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = joined(c.card);
+    for (const std::string& t : c.texts)
+      EXPECT_NE(text.find(t), std::string::npos) << c.what << ": " << t << "\n" << text;
+    for (const std::string& t : c.absent)
+      EXPECT_EQ(text.find(t), std::string::npos) << c.what << ": " << t << "\n" << text;
+  }
+}
+
+// Drawn with the console's bytes over a picture in reverse video, with the
+// console in reverse mode and the cursor shown: the card's cells plain, the
+// others as they were.
+TEST(HostCards, CardBytesDrawTheCardPlainOverThePicture) {
+  ScreenModel screen;
+  std::string picture = std::string(revOn) + std::string(cursorOn);
+  for (int r = 0; r < ScreenModel::rows; ++r)
+    picture += cursorTo(static_cast<std::int16_t>(r), 0) + std::string(79, 'a' + r % 26);
+  screen.feed(picture + cursorTo(3, 4));
+  const ScreenModel before = screen;
+  const Card card = quitCard();
+  screen.feed(cardBytes(card));
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    for (int c = 0; c < ScreenModel::columns; ++c) {
+      const int cr = r - card.top;
+      const int cc = c - card.left;
+      if (cr >= 0 && cr < static_cast<int>(card.rows.size()) && cc >= 0 && cc < card.width()) {
+        EXPECT_EQ(screen.cell(r, c),
+                  (ScreenModel::Cell{static_cast<std::uint8_t>(card.rows[cr][cc]), false}))
+            << r << "," << c;
+      } else {
+        EXPECT_EQ(screen.cell(r, c), before.cell(r, c)) << r << "," << c;
+      }
+    }
+  }
+  EXPECT_FALSE(screen.reverseMode());
+  EXPECT_FALSE(screen.cursorVisible());
+}
+
+TEST(HostCards, ThePhaseIsToldFromThePicture) {
+  struct Case {
+    const char* what;
+    void (*draw)(Sim&);
+    Phase phase;
+  };
+  const Case cases[] = {
+      {"nothing drawn yet", [](Sim&) {}, Phase::departure},
+      {"the briefing", showClearance, Phase::departure},
+      {"the departure screen", departureStartUp, Phase::departure},
+      {"the flight panel", flightStartUp, Phase::flight},
+  };
+  for (const Case& c : cases) {
+    testing::FakeConsole console;
+    SeededRandom random(11);
+    Sim sim(console, random);
+    c.draw(sim);
+    EXPECT_EQ(phaseOnScreen(console.screen), c.phase) << c.what;
+  }
+}
+
+TEST(HostCards, HintRowShowsTheCaptionThenTheHostsKeys) {
+  const std::string hint = "? KEYS  P PAUSE  ESC QUIT  + - TIME x2";
+  struct Case {
+    const char* what;
+    std::string caption;
+    std::string left;  // the row before the hint, blanks dropped
+  };
+  const Case cases[] = {
+      {"no caption", "", ""},
+      {"a caption", "AUTOPILOT: F", "AUTOPILOT: F"},
+      {"bytes the terminal cannot show", "A\x1b[2J\tB\xc3", "A?[2J?B?"},
+      {"a caption too long for the row is cut before the hint", std::string(90, 'k'),
+       std::string(80 - hint.size() - 2, 'k')},
+  };
+  for (const Case& c : cases) {
+    const std::string row = hintRow(c.caption, 2);
+    ASSERT_EQ(row.size(), 80u) << c.what;
+    EXPECT_EQ(row.substr(80 - hint.size()), hint) << c.what;
+    std::string left = row.substr(0, 80 - hint.size());
+    left.erase(left.find_last_not_of(' ') + 1);
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+  EXPECT_TRUE(hintRow("", 8).ends_with("TIME x8"));
+}
+
+}  // namespace
+}  // namespace flightsim

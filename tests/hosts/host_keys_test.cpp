@@ -1,0 +1,312 @@
+// The host's own keys between the passes: the key card, the pause, the
+// question before quitting and the time compression. They never reach the
+// game, and nothing of the game moves while a card is up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "departure/DepartureStart.h"
+#include "flight/FlightStart.h"
+#include "flight/NavDatabase.h"
+#include "hosts/HostCards.h"
+#include "hosts/PipeHost.h"
+#include "program/Program.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+#include "support/FakeConsole.h"
+
+namespace flightsim {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::CardAnswers;
+using testing::PipeHost;
+
+// The first difference between two pictures (cells, reverse video, the
+// cursor and the video mode), or "".
+std::string difference(const ScreenModel& a, const ScreenModel& b) {
+  for (int r = 0; r < ScreenModel::rows; ++r)
+    for (int c = 0; c < ScreenModel::columns; ++c)
+      if (!(a.cell(r, c) == b.cell(r, c)))
+        return "cell " + std::to_string(r) + "," + std::to_string(c) + ": '" + a.text(r, c, 1) +
+               "' against '" + b.text(r, c, 1) + "'";
+  if (a.cursorRow() != b.cursorRow() || a.cursorColumn() != b.cursorColumn()) return "the cursor";
+  if (a.cursorVisible() != b.cursorVisible()) return "the cursor's visibility";
+  if (a.reverseMode() != b.reverseMode()) return "the video mode";
+  return "";
+}
+
+bool hasText(const std::string& card, std::string_view text) {
+  return card.find(text) != std::string::npos;
+}
+
+class HostKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::pipe(fds_), 0); }
+  void TearDown() override {
+    for (int fd : fds_) ::close(fd);
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int keys() const { return fds_[0]; }
+  int writeEnd() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// Between passes each host key acts in the order typed and is gone; the key
+// that answers a card is the card's, not the game's.
+TEST_F(HostKeysTest, HostKeysActBetweenPassesAndNeverReachTheGame) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> replies;  // typed at each card as it goes up
+    std::string gameKeys;              // what the passes got, in order
+    std::vector<std::string> cards;    // a text of each card that went up
+  };
+  const Case cases[] = {
+      {"? shows the key card; the key that takes it away is no pass's",
+       "b?",
+       {"xf"},
+       "bf",
+       {"DEPARTURE KEYS"}},
+      {"F1 shows it too, and Enter takes it away", "\x1bOP", {"\r"}, "", {"ANY KEY GOES ON"}},
+      {"a host key that answers a card only takes it away", "?", {"P"}, "", {"DEPARTURE KEYS"}},
+      {"a key typed ahead of the card takes it away at once", "?xs", {}, "s", {"DEPARTURE KEYS"}},
+      {"P pauses, and only P or p goes on", "P", {"ab?+p"}, "", {"PAUSED"}},
+      {"Escape asks, and anything but Y goes on", "\x1b", {"n"}, "", {"QUIT THE FLIGHT? (Y/N)"}},
+      {"Escape in the pause asks, and N goes back to the pause",
+       "p",
+       {"\x1b", "N", "P"},
+       "",
+       {"PRESS P TO GO ON", "QUIT THE FLIGHT? (Y/N)", "PAUSED"}},
+      {"Enter and Backspace between passes are no pass's", "\r\x7fw", {}, "w", {}},
+  };
+  for (const Case& c : cases) {
+    PipeHost host(keys(), 0.01);
+    std::string seen;
+    {
+      CardAnswers answers(host, writeEnd(), c.replies, 50ms);
+      type(c.typed);
+      // Passes of 10 ms until every card has gone up and the keys have come
+      // (4 s at most), then a few more.
+      for (int pass = 0; pass < 400; ++pass) {
+        seen += host.readKey();
+        if (host.cardsShown().size() >= c.cards.size() && seen.size() >= c.gameKeys.size()) break;
+      }
+      for (int pass = 0; pass < 5; ++pass) seen += host.readKey();
+    }
+    EXPECT_EQ(seen, c.gameKeys) << c.what;
+    const std::vector<std::string> shown = host.cardsShown();
+    ASSERT_EQ(shown.size(), c.cards.size()) << c.what;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      EXPECT_TRUE(hasText(shown[i], c.cards[i])) << c.what << ": card " << i << "\n" << shown[i];
+    EXPECT_EQ(host.interruption(), 0) << c.what;
+    EXPECT_EQ(host.timeCompression(), 1) << c.what;
+    // Every card is gone again.
+    EXPECT_EQ(host.last().card, "") << c.what;
+  }
+}
+
+TEST_F(HostKeysTest, EscapeThenYStopsTheRunWithItsOwnStatus) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> replies;
+  };
+  const Case cases[] = {
+      {"Y", "\x1b", {"Y"}},
+      {"y", "\x1b", {"y"}},
+      {"from the pause", "P", {"\x1b", "y"}},
+  };
+  for (const Case& c : cases) {
+    PipeHost host(keys(), 0.01);
+    std::string seen;
+    {
+      CardAnswers answers(host, writeEnd(), c.replies, 20ms);
+      type(c.typed);
+      for (int pass = 0; pass < 400 && host.interruption() == 0; ++pass) seen += host.readKey();
+    }
+    EXPECT_EQ(host.interruption(), TerminalHost::statusQuitKey) << c.what;
+    EXPECT_EQ(seen, "") << c.what;
+    EXPECT_EQ(host.readKey(), "") << c.what;
+    // The picture is back before the run ends, as every other stop leaves it.
+    EXPECT_EQ(host.last().card, "") << c.what;
+  }
+}
+
+// + and - double and halve the speed, one step a press, within x1 and x8.
+TEST_F(HostKeysTest, TimeCompressionStepsWithinX1AndX8) {
+  PipeHost host(keys(), 0.02);
+  // Letters between them keep the presses apart (the same key again at
+  // once would be the keyboard's repeat of one press).
+  type("+a+b+c+d-e-f-g-h+i");
+  std::string factors;
+  for (int pass = 0; pass < 9; ++pass) {
+    const std::string key = host.readKey();
+    factors += key + std::to_string(host.timeCompression()) + " ";
+  }
+  EXPECT_EQ(factors, "a2 b4 c8 d8 e4 f2 g1 h1 i2 ");
+}
+
+// The caption goes before the host's keys on the row under the picture,
+// which follows the time compression too.
+TEST_F(HostKeysTest, TheCaptionAndTheTimeCompressionShowOnTheHintRow) {
+  PipeHost host(keys(), 0.01);
+  EXPECT_EQ(host.hint(), hintRow("", 1));
+  host.setCaption("AUTOPILOT: L");
+  EXPECT_EQ(host.hint(), hintRow("AUTOPILOT: L", 1));
+  type("+");
+  host.readKey();
+  EXPECT_EQ(host.hint(), hintRow("AUTOPILOT: L", 2));
+  EXPECT_TRUE(host.hint().starts_with("AUTOPILOT: L ")) << host.hint();
+  EXPECT_TRUE(host.hint().ends_with("TIME x2")) << host.hint();
+  host.setCaption("");
+  EXPECT_EQ(host.hint(), hintRow("", 2));
+}
+
+// The time compression shortens the real time of a pass, and only that:
+// the briefing's pauses keep their length.
+TEST_F(HostKeysTest, TimeCompressionShortensThePassesNotThePauses) {
+  PipeHost host(keys(), 0.8);
+  for (int step = 0; step < 3; ++step) {
+    type("+");
+    host.readKey();
+  }
+  ASSERT_EQ(host.timeCompression(), 8);
+  host.readKey();
+  const auto start = Clock::now();
+  for (int pass = 0; pass < 8; ++pass) host.readKey();
+  const auto passes = Clock::now() - start;
+  EXPECT_GE(passes, 790ms);   // a tenth of a second each
+  EXPECT_LT(passes, 3200ms);  // at x1 they take 6.4 s, at x2 3.2 s
+  const auto pauseStart = Clock::now();
+  host.pause(400);
+  EXPECT_GE(Clock::now() - pauseStart, 400ms);
+}
+
+// The key card of the flight lists the approaches of the navigation table:
+// each frequency with its gate radial and final course in the column under
+// it.
+TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
+  PipeHost host(keys(), 0.01);
+  SeededRandom random(3);
+  Sim sim(host, random);
+  flightStartUp(sim);
+  {
+    CardAnswers answers(host, writeEnd(), {"x"}, 20ms);
+    type("?");
+    host.readKey();
+  }
+  ASSERT_EQ(host.cardsShown().size(), 1u);
+  const std::string card = host.cardsShown()[0];
+  EXPECT_TRUE(hasText(card, "FLIGHT KEYS")) << card;
+  EXPECT_TRUE(hasText(card, "TUNE THE VOR")) << card;
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < card.size();) {
+    const std::size_t end = card.find('\n', at);
+    rows.push_back(card.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t freqRow = 0;
+  while (freqRow < rows.size() && !hasText(rows[freqRow], "APPROACH FREQ")) ++freqRow;
+  ASSERT_LT(freqRow + 2, rows.size()) << card;
+  Tables tables;
+  fillNavStations(tables);
+  int approaches = 0;
+  for (const NavStation& st : tables.navStations) {
+    if (st.navCourseA == 0 && st.navCourseB == 0) continue;
+    ++approaches;
+    char buf[16];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, st.navFreq, std::chars_format::fixed, 1);
+    ASSERT_EQ(ec, std::errc());
+    const std::string freq(buf, end);
+    const std::size_t col = rows[freqRow].find(freq);
+    ASSERT_NE(col, std::string::npos) << freq << "\n" << card;
+    char courses[2][8];
+    std::snprintf(courses[0], 8, "%03d", static_cast<int>(st.navCourseA));
+    std::snprintf(courses[1], 8, "%03d", static_cast<int>(st.navCourseB));
+    // Right-aligned under the frequency.
+    EXPECT_EQ(rows[freqRow + 1].substr(col + 2, 3), courses[0]) << freq << "\n" << card;
+    EXPECT_EQ(rows[freqRow + 2].substr(col + 2, 3), courses[1]) << freq << "\n" << card;
+  }
+  EXPECT_EQ(approaches, 6);
+  // The picture is the flight panel again, the game got nothing.
+  EXPECT_EQ(host.last().card, "");
+  EXPECT_EQ(host.readKey(), "");
+}
+
+// The whole program at pace 0, where a pass takes microseconds: while each
+// card is up (a third of a second, time for thousands of passes) no pass
+// runs, and the picture after it is the picture before it, cell for cell.
+// Escape and Y end the program through the host's stop.
+TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
+  PipeHost host(keys(), 0);
+  SeededRandom random(7);
+  Sim sim(host, random);
+  // The host key typed after each card (and the first once the departure
+  // is up), and the answer to each card.
+  const std::vector<std::string> hostKeys = {"?", "\x1bOP", "P", "\x1b", "\x1b"};
+  const std::vector<std::string> replies = {"x", "\r", "P", "n", "y"};
+  const std::vector<std::string> cards = {"DEPARTURE KEYS", "DEPARTURE KEYS", "PAUSED",
+                                          "QUIT THE FLIGHT? (Y/N)", "QUIT THE FLIGHT? (Y/N)"};
+  std::atomic<bool> done{false};
+  std::thread driver([&] {
+    for (std::size_t k = 0; k < hostKeys.size() && !done; ++k) {
+      // The departure's passes are running, with no card up.
+      while (!done) {
+        const PipeHost::Update last = host.last();
+        if (host.cardsShown().size() == k && host.presents() > 20 &&
+            last.shown.text(0, 3, 4) == "FUEL" && last.card.empty())
+          break;
+        std::this_thread::sleep_for(5ms);
+      }
+      if (!done) type(hostKeys[k]);
+    }
+  });
+  Ending ending;
+  {
+    CardAnswers answers(host, writeEnd(), replies, 300ms);
+    ending = runProgram(sim);
+  }
+  done = true;
+  driver.join();
+  EXPECT_EQ(ending, Ending::interrupted(TerminalHost::statusQuitKey));
+  EXPECT_EQ(ending.exitStatus(), 3);
+
+  const std::vector<PipeHost::Update> updates = host.cardUpdates();
+  std::size_t cardsSeen = 0;
+  for (std::size_t i = 1; i < updates.size(); ++i) {
+    if (updates[i].card.empty() || !updates[i - 1].card.empty()) continue;
+    // A card goes up at i; it stays until end.
+    std::size_t end = i;
+    while (end < updates.size() && updates[end].card == updates[i].card) ++end;
+    ASSERT_LT(cardsSeen, cards.size());
+    EXPECT_TRUE(hasText(updates[i].card, cards[cardsSeen])) << updates[i].card;
+    ASSERT_LT(end, updates.size()) << "the card never went away";
+    EXPECT_GE(updates[end].at - updates[i].at, 250ms) << "card " << cardsSeen;
+    // The picture without the card, once it has gone (for the question
+    // after the pause: once the pause too has gone).
+    std::size_t after = end;
+    while (after < updates.size() && !updates[after].card.empty()) ++after;
+    ASSERT_LT(after, updates.size());
+    EXPECT_EQ(difference(updates[after].shown, updates[i - 1].shown), "")
+        << "after card " << cardsSeen;
+    ++cardsSeen;
+  }
+  EXPECT_EQ(cardsSeen, cards.size());
+}
+
+}  // namespace
+}  // namespace flightsim

@@ -1,15 +1,14 @@
 #include "debrief/LandingPosition.h"
 
-#include <cmath>
-
 #include "debrief/NumberText.h"
+#include "reports/TouchdownPosition.h"
 
 namespace flightsim::debrief {
 namespace {
 
-std::string feetText(float feet, std::string_view words) {
+std::string feetText(float wholeFeet, std::string_view words) {
   std::string out;
-  appendRounded(out, std::fabs(std::floor(static_cast<double>(feet))), 0);
+  appendRounded(out, static_cast<double>(wholeFeet), 0);
   out.push_back(' ');
   out.append(words);
   return out;
@@ -18,13 +17,12 @@ std::string feetText(float feet, std::string_view words) {
 }  // namespace
 
 ReportedPosition reportedPosition(float touchdownAlong, float touchdownCross) {
+  const TouchdownPosition t = touchdownPosition(touchdownAlong, touchdownCross);
   ReportedPosition p;
-  p.along = feetText(touchdownAlong,
-                     touchdownAlong >= 0 ? "FEET SHORT OF RUNWAY" : "FEET INSIDE OF RUNWAY");
-  p.cross = feetText(touchdownCross, touchdownCross >= 0 ? "FEET TO RIGHT OF RUNWAY CENTER-LINE"
-                                                         : "FEET TO LEFT OF RUNWAY CENTER-LINE");
-  p.alongMarked = touchdownAlong > 0;
-  p.crossMarked = std::fabs(touchdownCross) > 100;
+  p.along = feetText(t.alongFeet, t.alongText);
+  p.cross = feetText(t.crossFeet, t.crossText);
+  p.alongMarked = t.alongMarked;
+  p.crossMarked = t.crossMarked;
   return p;
 }
 

@@ -12,6 +12,7 @@
 
 #include "recorder/Descriptor.h"
 #include "reports/ReportTitles.h"
+#include "reports/TouchdownPosition.h"
 
 namespace flightsim {
 
@@ -87,11 +88,12 @@ std::string interruptionText(int status) {
 // magnitude), short of or inside the runway, right or left of the centre
 // line.
 std::string touchdownText(const TouchdownEvent& t) {
+  const TouchdownPosition p = touchdownPosition(t.along, t.cross);
   std::string s = "touchdown ";
-  appendWhole(s, std::fabs(std::floor(static_cast<double>(t.along))));
-  s += t.along >= 0 ? " ft short, " : " ft inside, ";
-  appendWhole(s, std::fabs(std::floor(static_cast<double>(t.cross))));
-  s += t.cross >= 0 ? " ft right" : " ft left";
+  appendWhole(s, static_cast<double>(p.alongFeet));
+  s += p.shortOfRunway ? " ft short, " : " ft inside, ";
+  appendWhole(s, static_cast<double>(p.crossFeet));
+  s += p.rightOfCentre ? " ft right" : " ft left";
   return s;
 }
 

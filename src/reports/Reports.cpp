@@ -4,6 +4,7 @@
 
 #include "console/Screen.h"
 #include "protocol/Protocol.h"
+#include "reports/TouchdownPosition.h"
 #include "state/Levers.h"
 #include "state/Runway.h"
 
@@ -21,29 +22,6 @@ constexpr std::string_view resultingStall = "THE RESULTING STALL OCCURED AT AN A
 constexpr std::string_view forgotGear = "YOU FORGOT TO LOWER THE LANDING GEAR.";
 constexpr std::string_view evacuated = "ALL PASSENGERS HAVE BEEN SAFELY EVACUATED.";
 constexpr std::string_view noDamage = "NO DAMAGE OR INJURIES OCCURED.";
-
-// The touchdown point as the position block shows it. Note the two tests:
-// exactly 0 reads "short" but is not marked.
-struct PositionValues {
-  bool alongMarked = false;
-  bool crossMarked = false;
-  std::string_view alongText;
-  std::string_view crossText;
-  float alongFeet = 0;
-  float crossFeet = 0;
-};
-
-PositionValues positionValues(const FlightState& fs) {
-  PositionValues v;
-  v.alongMarked = fs.touchdownAlong > 0;
-  v.crossMarked = std::fabs(fs.touchdownCross) > runwayHalfWidthFt;
-  v.alongText = fs.touchdownAlong >= 0 ? "FEET SHORT OF RUNWAY" : "FEET INSIDE OF RUNWAY";
-  v.crossText = fs.touchdownCross >= 0 ? "FEET TO RIGHT OF RUNWAY CENTER-LINE"
-                                       : "FEET TO LEFT OF RUNWAY CENTER-LINE";
-  v.alongFeet = std::fabs(std::floor(fs.touchdownAlong));
-  v.crossFeet = std::fabs(std::floor(fs.touchdownCross));
-  return v;
-}
 
 void clearLine(Sim& sim) {
   Console& out = sim.console;
@@ -202,7 +180,7 @@ void missedApproach(Sim& sim) {
 
 void printPositionBlock(Sim& sim, std::string_view title) {
   Console& out = sim.console;
-  const PositionValues v = positionValues(sim.fs);
+  const TouchdownPosition v = touchdownPosition(sim.fs.touchdownAlong, sim.fs.touchdownCross);
   writeLineEnd(out);
   writeText(out, blankRun(26));
   writeLine(out, title);

@@ -19,18 +19,17 @@ using flightsim::cursorTo;
 // A whole panel: every row written, boxes and reverse-video fields, as a
 // redraw after a clear sends them. Two variants, so every cell changes.
 std::string panel(char fill) {
-  std::string s =
-      "\x1b"
-      "E\x1bx5";
+  std::string s(flightsim::clearScreen);
+  s += flightsim::cursorOff;
   for (std::int16_t r = 0; r < 24; ++r) {
     s += cursorTo(r, 0);
     s += flightsim::boxTopLeft;
     s.append(10, flightsim::boxHorizontal);
     s += flightsim::boxTopRight;
     s += " FUEL ";
-    s += "\x1bp";
+    s += flightsim::revOn;
     s.append(20, fill);
-    s += "\x1bq";
+    s += flightsim::revOff;
     s += flightsim::boxVertical;
     s.append(40, static_cast<char>(fill + 1));
   }
@@ -44,9 +43,9 @@ std::string passFields(int pass) {
   const std::int16_t rows[] = {0, 1, 4, 4, 4, 6};
   for (int i = 0; i < 6; ++i) {
     s += cursorTo(rows[i], cols[i]);
-    s += "\x1bp";
+    s += flightsim::revOn;
     s += std::to_string(75901 + pass * 7 + i);
-    s += "\x1bq";
+    s += flightsim::revOff;
   }
   return s;
 }

@@ -123,6 +123,12 @@ bool FlightParser::header(std::string_view text) {
 }
 
 bool FlightParser::order(std::string_view name, std::uint64_t pass, int rank) {
+  if (rank <= closedRank_) {
+    std::string why = quoted(name);
+    why += " after ";
+    why += quoted(closedName_);
+    return refuse(why + ": only the clock and the end come after the run is over");
+  }
   if (anyEvent_) {
     if (pass < lastPass_) {
       std::string why = "pass ";
@@ -150,6 +156,10 @@ bool FlightParser::order(std::string_view name, std::uint64_t pass, int rank) {
   lastPass_ = pass;
   lastRank_ = rank;
   lastName_ = name;
+  if (rank == touchdownRank || rank == clockRank) {
+    closedRank_ = rank;
+    closedName_ = name;
+  }
   if (pass > flight_.lastPass) flight_.lastPass = pass;
   return true;
 }

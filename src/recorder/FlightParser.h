@@ -67,6 +67,10 @@ class FlightParser {
   std::uint64_t lastPass_ = 0;
   int lastRank_ = -1;
   std::string_view lastName_;
+  // The touchdown and the clock are written once the run is over: after the
+  // first of them only the lines that close the file may come.
+  int closedRank_ = -1;
+  std::string_view closedName_;
   // The key of the line just before, when that line was a key.
   bool keyJustBefore_ = false;
   char lastKey_ = 0;

@@ -301,6 +301,13 @@ TEST(FlightFormat, OrderWithinAndAcrossPasses) {
       {"pass 0", "key 0 F\n", "bad pass \"0\""},
       {"an end at pass 0", "clock 0 0\nend 0 interrupted 130\n", ""},
       {"a line after the end", "end 4 abort\nkey 5 F\n", "a line after the end"},
+      // The touchdown and the clock are written once the run is over.
+      {"the run's close in order", "key 4 F\ntouchdown 9 1 2\nclock 9 300\nend 9 report 0\n", ""},
+      {"a capture after the clock", "clock 1 300\ncapture 778 4\n",
+       "\"capture\" after \"clock\": only the clock and the end"},
+      {"a key after the touchdown", "touchdown 4 1 2\nkey 5 F\n",
+       "\"key\" after \"touchdown\": only the clock and the end"},
+      {"a touchdown after the clock", "clock 4 300\ntouchdown 6 1 2\n", "after \"clock\""},
       {"the date among the events", "key 1 F\ndate 2026-12-01T16:03:22+01:00\n",
        "header line \"date\" among the events"},
       {"an empty line", "key 1 F\n\nkey 2 F\n", "an empty line"},

@@ -9,7 +9,7 @@
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/FlightFixtures.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
@@ -62,9 +62,9 @@ std::filesystem::path landing(const TempDir& dir, const std::string& name) {
 std::string replayedTable(const std::filesystem::path& file) {
   const Flight flight = flightsim::testing::readBack(file);
   QuietConsole quiet;
-  FileKeys keys(flight);
+  FlightParts parts(flight);
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  replay.addPart(keys);
+  parts.addTo(replay);
   debrief::PassCollector collector(replay);
   SeededRandom random(flight.header.seed);
   Sim sim(collector, random);

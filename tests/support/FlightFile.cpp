@@ -6,7 +6,7 @@
 #include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
 #include "recorder/RecordingConsole.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 
@@ -46,9 +46,9 @@ Flight readBack(const std::filesystem::path& path) {
 }
 
 Replayed replayOn(const Flight& flight, FakeConsole& below, ReplayConsole::After after) {
-  FileKeys keys(flight);
+  FlightParts parts(flight);
   ReplayConsole replay(below, below.screen, after);
-  replay.addPart(keys);
+  parts.addTo(replay);
   SeededRandom random(flight.header.seed);
   Sim sim(replay, random);
   Replayed r;

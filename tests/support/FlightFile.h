@@ -38,7 +38,8 @@ struct Replayed {
 };
 
 // Flies the flight again from its file on below (a console of the test,
-// whose screen gives the cursor of the typed answers).
+// whose screen gives the cursor of the typed answers), as the replay does:
+// a practice start's way to its point by the autopilot, then the file.
 Replayed replayOn(const Flight& flight, FakeConsole& below,
                   ReplayConsole::After after = ReplayConsole::After::stop);
 

@@ -53,10 +53,9 @@ int runPractice(const Options& options, const Environment& env) {
   // again from the seed, so only the player's keys are recorded, passes
   // still counted from the departure.
   practice.onHandOver([&](const HandOver& h) {
-    rec.record(
+    rec.recordFromHandOver(
         openWriter(*target, newFlightHeader(seed, pace, startOf(options.start), chart->freq)),
         h.pass);
-    rec.takeover(h.pass);
     host->setCaption(practiceCaption(options.start, *chart));
   });
   const int status = flyOnTerminal(*host, rec, seed);

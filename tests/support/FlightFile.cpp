@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "autopilot/PilotKeys.h"
 #include "program/Program.h"
 #include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
@@ -37,6 +38,36 @@ Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& 
   EXPECT_EQ(rec.writer().failure(), "");
   if (afterRun) afterRun(sim);
   return ending;
+}
+
+PracticeRecording recordPracticeFlight(std::uint64_t seed, float freq,
+                                       autopilot::PracticePoint point, FakeConsole& host,
+                                       const std::filesystem::path& path) {
+  const auto chart = autopilot::approachFor(freq);
+  EXPECT_TRUE(chart) << "no approach at " << freq;
+  if (!chart) return {};
+  autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(point));
+  ReplayConsole practice(host, host.screen);
+  practice.addPart(pilot);
+  RecordingConsole rec(practice);
+  FlightHeader header = testHeader(seed);
+  header.start = point == autopilot::PracticePoint::gate ? StartPoint::gate : StartPoint::final;
+  header.approach = chart->freq;
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  PracticeRecording r;
+  practice.onHandOver([&](const HandOver& h) {
+    r.handOver = h;
+    rec.recordFromHandOver(FlightWriter::toFile(path, header, quick), h.pass);
+    EXPECT_TRUE(rec.writer().recording()) << rec.writer().failure();
+  });
+  SeededRandom random(seed);
+  Sim sim(rec, random);
+  rec.watch(sim.fs);
+  r.ending = runProgram(sim);
+  rec.finish(r.ending);
+  EXPECT_EQ(rec.writer().failure(), "");
+  return r;
 }
 
 Flight readBack(const std::filesystem::path& path) {

@@ -65,7 +65,8 @@ constexpr std::string_view usage =
     "  -o, --output OUT  with --debrief: write to OUT\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
-    "Host keys, between passes (at a VOR prompt + and - are signs, Escape cancels):\n"
+    "Host keys, between passes, also in a demo or a replay, where they take no\n"
+    "controls (at a VOR prompt + and - are signs, Escape cancels):\n"
     "  ? or F1         the keys of the phase on screen; any key goes on\n"
     "  P               pause; P again goes on\n"
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
@@ -76,7 +77,8 @@ constexpr std::string_view usage =
     "after Ctrl-C, 131 after Ctrl-\\, 143 after SIGTERM, 129 after a hang-up or\n"
     "a lost terminal, 141 when the --vt52 output pipe closes, 2 for a bad\n"
     "option or a flight file that cannot be flown, 1 when there is no terminal\n"
-    "to play on or a file cannot be written.\n";
+    "to play on, a file cannot be written or the autopilot did not reach a\n"
+    "practice start.\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
 

@@ -28,8 +28,8 @@ TEST_P(Landing, LandsForTwentySeedsWithItsEstimatesHoldingTheTruth) {
         const float along = fs.rwyAlong, cross = fs.rwyCross;
         const float drift = fs.crossWind * fs.dt * 1.69f;
         const auto inside = [](IlsTracker::Range r, float v) { return r.lo <= v && v <= r.hi; };
-        const bool ok = inside(t->along(), along) && inside(t->cross(), cross) &&
-                        inside(t->drift(), drift);
+        const bool ok =
+            inside(t->along(), along) && inside(t->cross(), cross) && inside(t->drift(), drift);
         EXPECT_TRUE(ok) << "seed " << seed << " pass " << t->passes() << ": along " << t->along().lo
                         << ".." << t->along().hi << " (" << along << "), cross " << t->cross().lo
                         << ".." << t->cross().hi << " (" << cross << "), drift " << t->drift().lo

@@ -3,28 +3,25 @@
 // farthest approach (112.2, some 550 nm) is the longest such flight.
 #include <benchmark/benchmark.h>
 
-#include "autopilot/PracticeFlight.h"
-#include "support/FakeConsole.h"
+#include "autopilot/PilotKeys.h"
+#include "support/PilotedRun.h"
 
 namespace {
 
 using namespace flightsim;
 
 void handOver(benchmark::State& state, float freq, autopilot::PracticePoint point) {
-  const autopilot::ApproachChart chart = *autopilot::approachFor(freq);
   std::uint64_t seed = 0;
   for (auto _ : state) {
-    testing::FakeConsole host;
-    host.captureBytes = false;
+    testing::PilotedRun run(++seed, freq, {}, autopilot::PilotKeys::practice(point),
+                            ReplayConsole::After::player);
     // The host's first key read is the player's first pass: stop there.
-    host.keySource = [&host]() -> std::string {
-      host.interruptWith = 124;
+    run.con.keySource = [&run]() -> std::string {
+      run.con.interruptWith = 124;
       return {};
     };
-    SeededRandom random(++seed);
-    autopilot::PracticeFlight practice(host, random, chart, point);
-    if (!practice.reach()) state.SkipWithError("the practice point was not reached");
-    benchmark::DoNotOptimize(practice.flyOn());
+    benchmark::DoNotOptimize(run.fly());
+    if (!run.pilot.reachedAt()) state.SkipWithError("the practice point was not reached");
   }
 }
 

@@ -8,7 +8,7 @@
 #include "program/Program.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
@@ -69,10 +69,10 @@ void BM_DebriefFromFlightFile(benchmark::State& state) {
     const ReadResult read = readFlightFile(longest, {"1.0.0"});
     const Flight& flight = *read.flight;
     QuietConsole quiet;
-    FileKeys keys(flight);
+    FlightParts parts(flight);
     ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-    replay.addPart(keys);
-    debrief::PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
+    parts.addTo(replay);
+    debrief::PassCollector collector(replay, static_cast<std::size_t>(parts.file().lastPass()) + 1);
     SeededRandom random(flight.header.seed);
     auto sim = std::make_unique<Sim>(collector, random);
     collector.attach(*sim);

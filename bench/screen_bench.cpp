@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "autopilot/AutopilotConsole.h"
 #include "departure/DepartureStart.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 #include "support/ScriptedRandom.h"
 #include "terminal/ScreenModel.h"
 
@@ -22,9 +22,8 @@ const std::string& departureStream() {
   static const std::string stream = [] {
     FakeConsole fake;
     ScriptedRandom random{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-    flightsim::autopilot::AutopilotConsole pilot(fake, *flightsim::autopilot::approachFor(112.8f),
-                                                 {});
-    Sim sim{pilot, random};
+    flightsim::testing::AutopilotSeat pilot(fake);
+    Sim sim{pilot.console(), random};
     flightsim::departureStart(sim);
     return fake.bytes;
   }();

@@ -1,6 +1,8 @@
 // Arbitrary events behind a good header, flown as a replay: any flight file
 // the reader takes flies without a crash, to an end, pass for pass the same
-// with the pass collector in front.
+// with the pass collector in front; from the briefing, a demo or a practice
+// start (the autopilot's way to the point first).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,7 @@
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/FlightReader.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "sim/Sim.h"
@@ -20,22 +22,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   std::string text = "flightsim-flight 1\nprogram 1.0.0\nseed ";
   text += std::to_string(data[0]);
-  text += "\npace 0\nstart briefing\n";
+  // The seed's byte also picks the start.
+  static const char* const starts[] = {"briefing", "final 112.8", "gate 115.9", "demo 112.8"};
+  text += "\npace 0\nstart ";
+  text += starts[data[0] % 4];
+  text += '\n';
   text.append(reinterpret_cast<const char*>(data + 1), size - 1);
   const ReadResult r = readFlightText(text, "fuzz");
   // Long flights take long to fly, not to check: keep the runs short.
   if (!r.flight || r.flight->lastPass > 3000) return 0;
-  FileKeys keys(*r.flight);
+  FlightParts parts(*r.flight);
   QuietConsole quiet;
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  replay.addPart(keys);
+  parts.addTo(replay);
   debrief::PassCollector collector(replay);
   SeededRandom random(data[0]);
   Sim sim(collector, random);
   collector.attach(sim);
   const Ending ending = runProgram(sim);
   const debrief::FlightRecord record = collector.finish(ending);
-  if (replay.pass() > keys.lastPass() + 1) std::abort();
+  const std::uint64_t pilots = parts.pilot() ? parts.pilot()->passes() : 0;
+  if (replay.pass() > std::max(parts.file().lastPass(), pilots) + 1) std::abort();
   if (record.passes.size() != replay.pass()) std::abort();
   return 0;
 }

@@ -23,6 +23,10 @@ int runCommand(int argc, const char* const* argv, const Environment& env) {
       return runDebrief(*options, env);
     case Mode::replay:
       return runReplay(*options, env);
+    case Mode::demo:
+      return runDemo(*options, env);
+    case Mode::practice:
+      return runPractice(*options, env);
     case Mode::play:
       break;
   }

@@ -7,7 +7,7 @@
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/Logbook.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "sim/Sim.h"
@@ -42,7 +42,8 @@ int runDebrief(const Options& options, const Environment& env) {
     return statusBadOption;
   }
   const Flight& flight = loaded->flight;
-  FileKeys keys(flight);
+  FlightParts parts(flight);
+  const FileKeys& keys = parts.file();
   if (keys.lastPass() > maxDebriefPasses) {
     std::string why = loaded->name + ": a flight of more than ";
     appendUnsigned(why, maxDebriefPasses);
@@ -56,15 +57,17 @@ int runDebrief(const Options& options, const Environment& env) {
 
   QuietConsole quiet;
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  replay.addPart(keys);
+  parts.addTo(replay);
   debrief::PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
   SeededRandom random(flight.header.seed);
   auto sim = std::make_unique<Sim>(collector, random);
   collector.attach(*sim);
   const Ending ending = runProgram(*sim);
   const debrief::FlightRecord record = collector.finish(ending);
-  if (!replay.ranOut() && flight.end &&
-      (ending != flight.end->ending || replay.pass() != flight.end->pass)) {
+  if (const std::string how = parts.wentDifferently(); !how.empty()) {
+    say("warning: " + loaded->name + " flew differently here: " + how);
+  } else if (!replay.ranOut() && flight.end &&
+             (ending != flight.end->ending || replay.pass() != flight.end->pass)) {
     say("warning: " + loaded->name + " flew differently here: it ended as " + endingText(ending) +
         " where the recording says " + endingText(flight.end->ending));
   }

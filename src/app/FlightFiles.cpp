@@ -7,6 +7,7 @@
 #include "recorder/FlightDirectory.h"
 #include "recorder/FlightReader.h"
 #include "recorder/Logbook.h"
+#include "replay/FlightParts.h"
 
 namespace flightsim::app {
 
@@ -37,12 +38,13 @@ std::optional<RecordTarget> recordTarget(const Options& options, const Environme
   return t;
 }
 
-FlightHeader newFlightHeader(std::uint64_t seed, double pace) {
+FlightHeader newFlightHeader(std::uint64_t seed, double pace, StartPoint start, float approach) {
   FlightHeader h;
   h.program = std::string(programVersion());
   h.seed = seed;
   h.pace = pace;
-  h.start = StartPoint::briefing;
+  h.start = start;
+  h.approach = start == StartPoint::briefing ? 0 : approach;
   h.date = localStartTime(std::time(nullptr));
   return h;
 }
@@ -91,12 +93,12 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
 
 std::string cannotFly(const LoadedFlight& loaded) {
   const FlightHeader& h = loaded.flight.header;
-  if (h.start == StartPoint::briefing) return {};
+  if (!practicePoint(h.start) || practiceApproach(h)) return {};
   std::string start(startPointName(h.start));
   start += ' ';
   appendFloat(start, h.approach);
   return loaded.name + " begins at a practice start (\"start " + start +
-         "\"): this program cannot fly the part before it";
+         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
 }
 
 }  // namespace flightsim::app

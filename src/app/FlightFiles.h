@@ -33,9 +33,10 @@ struct RecordTarget {
 std::optional<RecordTarget> recordTarget(const Options& options, const Environment& env,
                                          std::string& error);
 
-// A new flight's header: this program, the seed and the pace, from the
-// briefing, dated now.
-FlightHeader newFlightHeader(std::uint64_t seed, double pace);
+// A new flight's header: this program, the seed and the pace, where it
+// starts (from the briefing unless said otherwise), dated now.
+FlightHeader newFlightHeader(std::uint64_t seed, double pace,
+                             StartPoint start = StartPoint::briefing, float approach = 0);
 
 // A writer for the target: off, with the reason in failure(), when nothing
 // can be recorded; off without one when nothing is to be.
@@ -60,7 +61,7 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
                                        std::string& error);
 
 // Why this program cannot fly the file, or "": a practice start needs the
-// pilot that flew the part before it.
+// autopilot to fly the part before it, to an approach of the station table.
 std::string cannotFly(const LoadedFlight& loaded);
 
 }  // namespace flightsim::app

@@ -3,18 +3,37 @@
 #include <charconv>
 #include <cmath>
 
+#include "autopilot/Approaches.h"
+#include "autopilot/PilotKeys.h"
+
 namespace flightsim::app {
 
 namespace {
 
 constexpr std::string_view usage =
     "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
+    "       flightsim --demo [--approach FREQ] [--seed N] [--pace SECONDS] [--vt52]\n"
+    "                 [--record FILE | --no-record]\n"
+    "       flightsim --start gate|final [--approach FREQ] [--seed N] [--pace SECONDS]\n"
+    "                 [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
+    "  --demo          watch the autopilot fly the whole flight and land at the\n"
+    "                  approach FREQ, each key it presses shown under the\n"
+    "                  picture (when the terminal has a row to spare); any key\n"
+    "                  hands you the controls from the next pass on (that key\n"
+    "                  is not acted on)\n"
+    "  --start POINT   practice an approach: the autopilot flies the way there\n"
+    "                  unseen, and you get the controls at POINT: gate (5 nm\n"
+    "                  before the gate, slowed and configured, to turn onto the\n"
+    "                  final course) or final (on the ILS, just captured)\n"
+    "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
+    "                  its station (default 112.8, the nearest; the others:\n"
+    "                  115.9 112.7 112.2 115.5 116.4)\n"
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
     "                  (default: a fresh one each run); the same seed and the\n"
     "                  same keys fly the same flight again\n"
@@ -46,7 +65,8 @@ constexpr std::string_view usage =
     "  -o, --output OUT  with --debrief: write to OUT\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
-    "Host keys, between passes (at a VOR prompt + and - are signs, Escape cancels):\n"
+    "Host keys, between passes, also in a demo or a replay, where they take no\n"
+    "controls (at a VOR prompt + and - are signs, Escape cancels):\n"
     "  ? or F1         the keys of the phase on screen; any key goes on\n"
     "  P               pause; P again goes on\n"
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
@@ -57,7 +77,8 @@ constexpr std::string_view usage =
     "after Ctrl-C, 131 after Ctrl-\\, 143 after SIGTERM, 129 after a hang-up or\n"
     "a lost terminal, 141 when the --vt52 output pipe closes, 2 for a bad\n"
     "option or a flight file that cannot be flown, 1 when there is no terminal\n"
-    "to play on or a file cannot be written.\n";
+    "to play on, a file cannot be written or the autopilot did not reach a\n"
+    "practice start.\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
 
@@ -80,20 +101,43 @@ std::optional<double> parsePace(std::string_view text) {
 
 bool takesValue(std::string_view name) {
   return name == "--seed" || name == "--pace" || name == "--record" || name == "--replay" ||
-         name == "--debrief" || name == "-o" || name == "--output";
+         name == "--debrief" || name == "-o" || name == "--output" || name == "--start" ||
+         name == "--approach";
+}
+
+// A frequency as the receiver takes a typed one: plain decimal, compared in
+// single precision.
+std::optional<float> parseFrequency(std::string_view text) {
+  float v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string approachList() {
+  std::string list;
+  for (const float f : autopilot::approachFrequencies()) {
+    char text[16];
+    const auto res = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed, 1);
+    if (!list.empty()) list += ' ';
+    list.append(text, res.ptr);
+  }
+  return list;
 }
 
 // Which options were given, for the checks of what goes with what.
 struct Given {
   bool seed = false, pace = false, vt52 = false, record = false, noRecord = false;
   bool replay = false, logbook = false, debrief = false, csv = false, output = false;
+  bool demo = false, start = false, approach = false;
   bool help = false, version = false;
 };
 
 // The reason the options do not go together, or "".
 std::string conflict(const Given& g) {
-  if (int(g.replay) + int(g.logbook) + int(g.debrief) > 1)
-    return "only one of --replay, --logbook and --debrief at a time";
+  if (int(g.replay) + int(g.logbook) + int(g.debrief) + int(g.demo) + int(g.start) > 1)
+    return "only one of --demo, --start, --replay, --logbook and --debrief at a time";
   if (g.record && g.noRecord) return "--record and --no-record contradict each other";
   if (g.logbook && (g.seed || g.pace || g.vt52 || g.record || g.noRecord || g.csv || g.output))
     return "--logbook takes no other option";
@@ -102,6 +146,7 @@ std::string conflict(const Given& g) {
   if (g.replay && g.seed) return "--seed does not go with --replay: the flight file has its seed";
   if ((g.csv || g.output) && !g.debrief)
     return std::string(g.csv ? "--csv" : "-o") + " goes only with --debrief";
+  if (g.approach && !g.demo && !g.start) return "--approach goes only with --demo or --start";
   return {};
 }
 
@@ -170,6 +215,30 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     } else if (name == "--replay" || name == "--debrief") {
       o.flight = std::string(*value);
       (name == "--replay" ? g.replay : g.debrief) = true;
+    } else if (name == "--demo") {
+      g.demo = true;
+    } else if (name == "--start") {
+      const auto point = autopilot::practicePointNamed(*value);
+      if (!point) {
+        error = "bad --start value '" + std::string(*value) + "' (gate or final)";
+        return std::nullopt;
+      }
+      o.start = *point;
+      g.start = true;
+    } else if (name == "--approach") {
+      const auto freq = parseFrequency(*value);
+      if (!freq) {
+        error = "bad --approach value '" + std::string(*value) +
+                "' (the frequency of an approach: " + approachList() + ")";
+        return std::nullopt;
+      }
+      if (!autopilot::approachFor(*freq)) {
+        error = "no approach at --approach " + std::string(*value) +
+                " (the approaches: " + approachList() + ")";
+        return std::nullopt;
+      }
+      o.approach = *freq;
+      g.approach = true;
     } else if (name == "--logbook") {
       g.logbook = true;
     } else if (name == "--csv") {
@@ -197,6 +266,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
   o.mode = g.replay    ? Mode::replay
            : g.logbook ? Mode::logbook
            : g.debrief ? Mode::debrief
+           : g.demo    ? Mode::demo
+           : g.start   ? Mode::practice
                        : Mode::play;
   return o;
 }

@@ -5,13 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "autopilot/Plan.h"
+
 namespace flightsim::app {
 
 // Exit statuses of the program itself (a flight's own come from its end).
 inline constexpr int statusFailed = 1;     // no terminal, a file not written
 inline constexpr int statusBadOption = 2;  // a bad option, a file refused
 
-enum class Mode { play, replay, logbook, debrief, help, version };
+enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
+
+// The approach of --demo and --start when none is asked for: the nearest.
+inline constexpr float defaultApproach = 112.8f;
 
 struct Options {
   Mode mode = Mode::play;
@@ -26,6 +31,10 @@ struct Options {
   std::string flight;
   bool csv = false;
   std::optional<std::string> output;
+  // --start: where the player takes over from the autopilot.
+  autopilot::PracticePoint start = autopilot::PracticePoint::final;
+  // --approach: the frequency of a station with an approach.
+  float approach = defaultApproach;
 };
 
 // The options, or nothing with the reason they are wrong.

@@ -2,7 +2,7 @@
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
 #include "recorder/Logbook.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
 
 namespace flightsim::app {
@@ -16,11 +16,16 @@ std::string passText(std::uint64_t pass) {
 }
 
 // What the player is told after the replay about how it went.
-std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FileKeys& keys,
+std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightParts& parts,
                                      const ReplayConsole& replay,
                                      const std::optional<Ending>& ending) {
   std::vector<std::string> notes;
   const Flight& f = loaded.flight;
+  const FileKeys& keys = parts.file();
+  if (const std::string how = parts.wentDifferently(); !how.empty()) {
+    notes.push_back(how + ": this replay flew differently");
+    return notes;
+  }
   if (const auto& h = replay.handOver()) {
     if (h->reason == HandOver::Reason::partsOver) {
       std::string why = keys.cutShort()
@@ -73,22 +78,24 @@ int runReplay(const Options& options, const Environment& env) {
     say(error);
     return statusFailed;
   }
-  FileKeys keys(flight);
+  FlightParts parts(flight);
   ReplayConsole replay(*host, host->screen());
-  replay.addPart(keys);
+  parts.addTo(replay);
   RecordingConsole rec(replay);
   // The flight from the hand-over on is a new one: recorded with the
-  // replayed part before it, so that it too replays. The file read is
-  // never written to.
+  // replayed part before it, from the same start, so that it too replays.
+  // The file read is never written to.
   bool takenOver = false;
   replay.onHandOver([&](const HandOver& h) {
-    rec.recordTakeover(openWriter(*target, newFlightHeader(flight.header.seed, pace)), flight,
-                       h.pass);
+    const FlightHeader& was = flight.header;
+    rec.recordTakeover(
+        openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
+        h.pass);
     takenOver = true;
   });
   std::optional<Ending> ending;
   const int status = flyOnTerminal(*host, rec, flight.header.seed, &ending);
-  for (const std::string& note : replayNotes(*loaded, keys, replay, ending)) say(note);
+  for (const std::string& note : replayNotes(*loaded, parts, replay, ending)) say(note);
   if (takenOver) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);

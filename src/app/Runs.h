@@ -18,6 +18,8 @@ int runCommand(int argc, const char* const* argv, const Environment& env);
 
 // Each way to run, with its exit status.
 int runPlay(const Options& options, const Environment& env);
+int runDemo(const Options& options, const Environment& env);
+int runPractice(const Options& options, const Environment& env);
 int runReplay(const Options& options, const Environment& env);
 int runLogbook(const Environment& env);
 int runDebrief(const Options& options, const Environment& env);

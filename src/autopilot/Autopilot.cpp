@@ -57,13 +57,11 @@ std::string Autopilot::answer(std::string_view prompt) const {
   char text[16];
   std::to_chars_result res{};
   if (key_ == "V" && prompt == "VOR FREQ ")
-    res = std::to_chars(text, text + sizeof text - 1, chart_.freq, std::chars_format::fixed, 1);
+    res = std::to_chars(text, text + sizeof text, chart_.freq, std::chars_format::fixed, 1);
   else if (key_ == "R" && prompt == "VOR RADIAL ")
-    res = std::to_chars(text, text + sizeof text - 1,
-                        static_cast<int>(std::lround(chart_.gateRadial)));
+    res = std::to_chars(text, text + sizeof text, static_cast<int>(std::lround(chart_.gateRadial)));
   else
     return {};
-  *res.ptr++ = '\r';
   return std::string(text, res.ptr);
 }
 

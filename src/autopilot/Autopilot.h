@@ -26,8 +26,8 @@ class Autopilot {
   void look(const ScreenModel& screen);
   // The key decided by the last look, "" for none.
   std::string_view key() const { return key_; }
-  // The keystrokes to type at the prompt the last key opened, Enter
-  // included; "" (nothing typed, so the entry is cancelled) at any other.
+  // The number to type at the prompt the last key opened, before Enter;
+  // "" (nothing to type: the entry is cancelled) at any other.
   std::string answer(std::string_view prompt) const;
 
   Leg leg() const { return leg_; }

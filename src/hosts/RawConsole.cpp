@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "hosts/ScreenText.h"
+#include "terminal/Repaint.h"
 
 namespace flightsim {
 namespace {

@@ -83,32 +83,6 @@ std::string finalText(const ScreenModel& screen, bool utf8, const ReverseVideo& 
   return out;
 }
 
-std::string repaint(const ScreenModel& screen) {
-  std::string out(clearScreen);
-  for (int r = 0; r < ScreenModel::rows; ++r) {
-    // Blank cells at the end of a row need no writing unless reversed.
-    int end = ScreenModel::columns;
-    while (end > 0 && blank(screen.cell(r, end - 1))) --end;
-    if (end == 0) continue;
-    out += cursorTo(static_cast<std::int16_t>(r), 0);
-    bool reverse = false;
-    for (int c = 0; c < end; ++c) {
-      const ScreenModel::Cell& cell = screen.cell(r, c);
-      if (cell.reverse != reverse) {
-        out += cell.reverse ? revOn : revOff;
-        reverse = cell.reverse;
-      }
-      out += static_cast<char>(cell.ch);
-    }
-    if (reverse) out += revOff;
-  }
-  out += cursorTo(static_cast<std::int16_t>(screen.cursorRow()),
-                  static_cast<std::int16_t>(screen.cursorColumn()));
-  if (screen.reverseMode()) out += revOn;
-  out += screen.cursorVisible() ? cursorOn : cursorOff;
-  return out;
-}
-
 std::string handBack(const ScreenModel& screen, bool afterReport) {
   std::string out;
   if (screen.reverseMode()) out += revOff;

@@ -33,11 +33,6 @@ inline constexpr int finalTextRows = ScreenModel::rows - 1;
 // showed it, through video.
 std::string finalText(const ScreenModel& screen, bool utf8, const ReverseVideo& video);
 
-// The console bytes that paint the whole screen again as it is now (after
-// a stop, the terminal may show anything): clear, every row, reverse video,
-// and the cursor where it was and as visible as it was.
-std::string repaint(const ScreenModel& screen);
-
 // The console bytes that hand a VT52-style console back to the shell: the
 // cursor shown and reverse video off. After a report the cursor also goes
 // to the start of a free row below it (scrolling once when the bottom row

@@ -87,6 +87,8 @@ std::string_view startPointName(StartPoint p) {
       return "gate";
     case StartPoint::final:
       return "final";
+    case StartPoint::demo:
+      return "demo";
   }
   return "briefing";
 }

@@ -6,8 +6,11 @@
 //   program VERSION                    the flightsim version that flew it
 //   seed N                             the seed of the random source
 //   pace SECONDS                       the pace it was flown at
-//   start briefing | gate FREQ | final FREQ
-//                                      where the player's flight began
+//   start briefing | gate FREQ | final FREQ | demo FREQ
+//                                      where the flight began: the player
+//                                      at the briefing, the autopilot to a
+//                                      practice start, or the autopilot's
+//                                      demo flight to the approach FREQ
 //   date YYYY-MM-DDTHH:MM:SS+HH:MM     when it began, local time (optional)
 //   key PASS KEY                       the one key the game read at PASS
 //   answer PASS frequency|radial VALUE|cancel
@@ -50,7 +53,7 @@ inline constexpr int maxRadialChars = 3;
 // counted from here.
 inline constexpr float clockAtDeparture = 28740;
 
-enum class StartPoint { briefing, gate, final };
+enum class StartPoint { briefing, gate, final, demo };
 enum class AnswerKind { frequency, radial };
 
 // When a flight began, as the local clock showed it, with its offset from
@@ -82,7 +85,8 @@ struct FlightHeader {
   std::uint64_t seed = 0;
   double pace = 0.5;
   StartPoint start = StartPoint::briefing;
-  // The approach of a practice start (gate or final); 0 from the briefing.
+  // The approach of a practice start (gate or final) or a demo; 0 from the
+  // briefing.
   float approach = 0;
   std::optional<StartTime> date;
   bool operator==(const FlightHeader&) const = default;

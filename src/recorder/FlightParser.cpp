@@ -105,14 +105,16 @@ bool FlightParser::header(std::string_view text) {
       const auto [point, freq] = firstWord(rest);
       if (point == "briefing" && freq.empty()) {
         h.start = StartPoint::briefing;
-      } else if ((point == "gate" || point == "final") && !freq.empty()) {
+      } else if ((point == "gate" || point == "final" || point == "demo") && !freq.empty()) {
         const auto approach = parseFloat(freq);
         if (!approach) return refuse("bad approach frequency " + quoted(freq));
-        h.start = point == "gate" ? StartPoint::gate : StartPoint::final;
+        h.start = point == "gate"    ? StartPoint::gate
+                  : point == "final" ? StartPoint::final
+                                     : StartPoint::demo;
         h.approach = *approach;
       } else {
         return refuse("bad start " + quoted(rest) +
-                      " (\"briefing\", or \"gate\" or \"final\" and a frequency)");
+                      " (\"briefing\", or \"gate\", \"final\" or \"demo\" and a frequency)");
       }
       stage_ = Stage::date;
       return true;

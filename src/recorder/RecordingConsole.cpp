@@ -34,6 +34,11 @@ void RecordingConsole::recordTakeover(FlightWriter writer, const Flight& replaye
   if (keyRead_ && pass_ == from) writer_.key(pass_, key_);
 }
 
+void RecordingConsole::recordFromHandOver(FlightWriter writer, std::uint64_t pass) {
+  record(std::move(writer), pass);
+  writer_.takeover(pass);
+}
+
 void RecordingConsole::takeover(std::uint64_t pass) {
   writer_.takeover(pass);
 }

@@ -39,6 +39,13 @@ class RecordingConsole : public Console {
   // its answer).
   void recordTakeover(FlightWriter writer, const Flight& replayed, std::uint64_t from);
 
+  // A flight the player takes over at pass from a pilot whose part is not
+  // recorded (a practice start: the autopilot flies it again from the
+  // seed): writer gets a capture seen before pass, the take-over line, and
+  // from then on the game's keys and answers. Called from the console below
+  // while the game reads pass's key.
+  void recordFromHandOver(FlightWriter writer, std::uint64_t pass);
+
   // The player took the controls from pass on (from the demonstration
   // flight): a take-over line. Called from the console below while the game
   // reads pass's key, so that it comes after what the pass before left (a

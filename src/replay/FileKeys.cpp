@@ -5,7 +5,7 @@ namespace flightsim {
 FileKeys::FileKeys(const Flight& flight)
     : flight_(flight), lastPass_(flight.end ? flight.end->pass : flight.lastPass) {}
 
-SourceAnswer FileKeys::answer(std::uint64_t pass) {
+SourceAnswer FileKeys::answer(std::uint64_t pass, std::string_view) {
   const RecordedAnswer* a = flight_.answerAt(pass);
   // Cut short while the player was typing: the answer never made it in.
   if (a == nullptr) return {};

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "controls/KeySource.h"
 #include "recorder/Flight.h"
-#include "replay/KeySource.h"
 
 namespace flightsim {
 
@@ -14,9 +14,9 @@ class FileKeys final : public KeySource {
  public:
   explicit FileKeys(const Flight& flight);
 
-  bool flies(std::uint64_t pass) override { return pass <= lastPass_; }
+  bool flies(std::uint64_t pass, const ScreenModel&) override { return pass <= lastPass_; }
   std::string key(std::uint64_t pass) override { return flight_.keyAt(pass); }
-  SourceAnswer answer(std::uint64_t pass) override;
+  SourceAnswer answer(std::uint64_t pass, std::string_view prompt) override;
   int stoppedBy(std::uint64_t pass) const override;
 
   // The last pass the file flies.

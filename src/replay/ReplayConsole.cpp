@@ -1,16 +1,37 @@
 #include "replay/ReplayConsole.h"
 
 #include "console/LineInput.h"
+#include "terminal/Repaint.h"
 
 namespace flightsim {
 
+void ReplayConsole::addPart(KeySource& part) {
+  // The first part decides whether the run begins unseen.
+  if (parts_.empty()) hidden_ = !part.watched();
+  parts_.push_back(&part);
+}
+
+void ReplayConsole::write(std::string_view bytes) {
+  if (hidden_)
+    own_.feed(bytes);
+  else
+    below_.write(bytes);
+}
+
+void ReplayConsole::show() {
+  if (!hidden_) return;
+  hidden_ = false;
+  below_.write(repaint(own_));
+}
+
 KeySource* ReplayConsole::current() {
-  while (part_ < parts_.size() && !parts_[part_]->flies(pass_)) ++part_;
+  while (part_ < parts_.size() && !parts_[part_]->flies(pass_, picture())) ++part_;
   return part_ < parts_.size() ? parts_[part_] : nullptr;
 }
 
 bool ReplayConsole::handOverNow(HandOver::Reason reason, bool inPrompt) {
   part_ = parts_.size();
+  show();
   if (after_ == After::stop) {
     stopped_ = statusPartsOver;
     return false;
@@ -32,6 +53,7 @@ std::string ReplayConsole::readKey() {
     return below_.readKey();
   }
   if (part->watched()) {
+    show();
     const std::string typed = below_.readKey();
     if (below_.interruption() != 0) return {};
     if (!typed.empty() && after_ == After::player) takeOverNext_ = true;
@@ -42,7 +64,8 @@ std::string ReplayConsole::readKey() {
 std::optional<TypedNumber> ReplayConsole::readNumber(std::string_view prompt, int maxChars) {
   if (interruption() != 0) return std::nullopt;
   if (player_) return below_.readNumber(prompt, maxChars);
-  const SourceAnswer answer = part_ < parts_.size() ? parts_[part_]->answer(pass_) : SourceAnswer{};
+  const SourceAnswer answer =
+      part_ < parts_.size() ? parts_[part_]->answer(pass_, prompt) : SourceAnswer{};
   if (answer.kind == SourceAnswer::Kind::none) {
     if (!handOverNow(HandOver::Reason::partsOver, true)) return std::nullopt;
     return below_.readNumber(prompt, maxChars);
@@ -52,13 +75,13 @@ std::optional<TypedNumber> ReplayConsole::readNumber(std::string_view prompt, in
 
 std::optional<TypedNumber> ReplayConsole::type(std::string_view prompt, int maxChars,
                                                const SourceAnswer& a) {
-  below_.write(prompt);
-  LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
+  write(prompt);
+  LineInput line(picture().cursorRow(), picture().cursorColumn(), maxChars);
   std::string echo;
   const auto press = [&](char c) {
     echo.clear();
     const LineInput::Status status = line.feed(c, echo);
-    below_.write(echo);
+    write(echo);
     return status;
   };
   if (a.kind == SourceAnswer::Kind::typed) {
@@ -74,7 +97,10 @@ std::optional<TypedNumber> ReplayConsole::type(std::string_view prompt, int maxC
 
 void ReplayConsole::pause(int count) {
   if (interruption() != 0) return;
-  if (player_ || (part_ < parts_.size() && parts_[part_]->watched())) below_.pause(count);
+  if (player_ || (part_ < parts_.size() && parts_[part_]->watched())) {
+    show();
+    below_.pause(count);
+  }
 }
 
 int ReplayConsole::interruption() const {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "replay/KeySource.h"
+#include "controls/KeySource.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -28,7 +28,7 @@ struct HandOver {
 
 // A console between the game and another (a terminal host, or a console
 // with no terminal) that flies the game from key sources, part after part,
-// as if a player typed them: the file of a replay, a pilot's keys. At each
+// as if a player typed them: the file of a replay, the autopilot. At each
 // pass of a watched part it asks the console below for that pass's key, for
 // the pacing, the signals and a take-over, and gives the game the part's key
 // instead; the part's answers are typed through the same line input as a
@@ -36,6 +36,10 @@ struct HandOver {
 // below hands back hands the controls to the player from the next pass on;
 // that key itself is not acted on. After the last part the player flies at
 // the console below, or, with nobody there (After::stop), the run stops.
+//
+// While an unwatched part flies, what the game writes goes to a picture of
+// this console's own; the console below gets that picture, painted whole,
+// when a watched part or the player takes over, or when show() is called.
 class ReplayConsole : public Console {
  public:
   enum class After { player, stop };
@@ -50,7 +54,7 @@ class ReplayConsole : public Console {
       : below_(below), screen_(screen), after_(after) {}
 
   // The parts in the order they fly; each must outlive this.
-  void addPart(KeySource& part) { parts_.push_back(&part); }
+  void addPart(KeySource& part);
 
   // Told once, at the hand-over, before the player's first key is read (or,
   // in a prompt, before the player types its answer).
@@ -61,7 +65,14 @@ class ReplayConsole : public Console {
   bool ranOut() const { return stopped_ != 0; }
   std::uint64_t pass() const { return pass_; }
 
-  void write(std::string_view bytes) override { below_.write(bytes); }
+  // The picture as the game has drawn it: this console's own while an
+  // unwatched part hides it, else the one below.
+  const ScreenModel& picture() const { return hidden_ ? own_ : screen_; }
+  // Paints what unwatched parts drew on the console below, if it has not
+  // seen it yet, and sends it everything from now on.
+  void show();
+
+  void write(std::string_view bytes) override;
   std::string readKey() override;
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
   void pause(int count) override;
@@ -79,6 +90,8 @@ class ReplayConsole : public Console {
   Console& below_;
   const ScreenModel& screen_;
   After after_;
+  ScreenModel own_;
+  bool hidden_ = false;
   std::vector<KeySource*> parts_;
   std::size_t part_ = 0;
   std::function<void(const HandOver&)> tell_;

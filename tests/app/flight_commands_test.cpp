@@ -5,11 +5,12 @@
 #include <string>
 
 #include "app/TmuxPane.h"
+#include "autopilot/Plan.h"
 #include "debrief/CsvTable.h"
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/FlightFixtures.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
@@ -62,9 +63,9 @@ std::filesystem::path landing(const TempDir& dir, const std::string& name) {
 std::string replayedTable(const std::filesystem::path& file) {
   const Flight flight = flightsim::testing::readBack(file);
   QuietConsole quiet;
-  FileKeys keys(flight);
+  FlightParts parts(flight);
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  replay.addPart(keys);
+  parts.addTo(replay);
   debrief::PassCollector collector(replay);
   SeededRandom random(flight.header.seed);
   Sim sim(collector, random);
@@ -94,6 +95,15 @@ TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
       "--debrief a --pace 0",
       "--debrief a --no-record",
       "--logbook --csv",
+      "--demo --start gate",
+      "--demo --replay a",
+      "--start final --replay a",
+      "--start gate --debrief a",
+      "--demo --logbook",
+      "--demo=1",
+      "--start",
+      "--approach 112.8",
+      "--replay a --approach 112.8",
   };
   for (const char* args : cases) {
     const Outcome o = run(home.path(), args);
@@ -108,9 +118,57 @@ TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
   EXPECT_EQ(noTerminal.status, 1);
   EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a flight never flown was recorded";
   const Outcome help = run(home.path(), "--help");
-  for (const char* option : {"--record FILE", "--no-record", "--replay FILE", "--logbook",
-                             "--debrief FILE", "--csv", "-o, --output OUT"})
+  for (const char* option :
+       {"--record FILE", "--no-record", "--replay FILE", "--logbook", "--debrief FILE", "--csv",
+        "-o, --output OUT", "--demo", "--start POINT", "--approach FREQ"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// A practice start or a demo that cannot be flown is refused with what is
+// wrong, status 2, before any terminal is looked for (there is none here,
+// which would give status 1), and nothing is recorded.
+TEST(Commands, BadPracticeStartsAndApproachesAreRefused) {
+  TempDir home;
+  const std::string approaches = "115.9 112.7 112.2 115.5 116.4 112.8";
+  struct Case {
+    const char* args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--start runway", "bad --start value 'runway' (gate or final)"},
+      {"--start Gate", "bad --start value 'Gate' (gate or final)"},
+      {"--start ''", "bad --start value '' (gate or final)"},
+      {"--start gate --approach 113.8",
+       "no approach at --approach 113.8 (the approaches: " + approaches + ")"},
+      {"--demo --approach 115.91",
+       "no approach at --approach 115.91 (the approaches: " + approaches + ")"},
+      {"--demo --approach 0", "no approach at --approach 0 (the approaches: " + approaches + ")"},
+      {"--start final --approach abc",
+       "bad --approach value 'abc' (the frequency of an approach: " + approaches + ")"},
+      {"--start final --approach 1e2",
+       "bad --approach value '1e2' (the frequency of an approach: " + approaches + ")"},
+      {"--demo --approach=",
+       "bad --approach value '' (the frequency of an approach: " + approaches + ")"},
+      {"--demo --start final",
+       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
+      {"--start gate --replay last",
+       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
+      {"--approach 112.8", "--approach goes only with --demo or --start"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(home.path(), c.args);
+    EXPECT_EQ(o.status, 2) << c.args;
+    EXPECT_TRUE(o.err.starts_with("flightsim: " + c.says + "\n")) << c.args << ": " << o.err;
+    EXPECT_EQ(o.out, "") << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "state"));
+  // Good ones get as far as looking for a terminal.
+  for (const char* args :
+       {"--start gate --approach 112.80", "--demo --approach 116.4 --seed 2", "--start final"}) {
+    const Outcome o = run(home.path(), args);
+    EXPECT_EQ(o.status, 1) << args << ": " << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "state")) << "a flight never flown was recorded";
 }
 
 TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
@@ -191,6 +249,34 @@ TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
   for (const char* made : {"landing.svg", "table.csv", "landing.csv"})
     now.erase((home / made).string());
   EXPECT_EQ(now, before);
+}
+
+// A practice start's file: the debrief flies the autopilot's way there
+// again, then the player's part, as the replay flies it.
+TEST(Commands, DebriefOfAPracticeStart) {
+  TempDir home;
+  flightsim::testing::FakeConsole host;
+  host.maxReads = 400;
+  const auto recorded = flightsim::testing::recordPracticeFlight(
+      2, 112.7f, autopilot::PracticePoint::final, host, home / "final.flight");
+  ASSERT_EQ(recorded.ending, Ending::outcome(3));
+
+  Outcome o = run(home.path(), "--debrief final.flight --csv");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const std::string csv = readFile((home / "final.csv").string());
+  EXPECT_EQ(csv, replayedTable(home / "final.flight"));
+  // A row for every pass from the departure on, the approach from the
+  // hand-over.
+  const std::string handOver = "\n" + std::to_string(recorded.handOver->pass) + ",approach,";
+  EXPECT_NE(csv.find("\n1,departure,"), std::string::npos);
+  EXPECT_NE(csv.find(handOver), std::string::npos) << handOver;
+
+  o = run(home.path(), "--debrief final.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(xmllint((home / "final.svg").string()), "");
+  EXPECT_NE(readFile((home / "final.svg").string()).find("YOU FLEW INTO THE GROUND DURING FINAL"),
+            std::string::npos);
 }
 
 TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {

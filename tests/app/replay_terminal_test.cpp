@@ -69,7 +69,7 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
   writeFile(dir / "answer.flight", header + "key 3 V\nanswer 3 frequency 1e5\n");
   writeFile(dir / "empty.flight", "");
   writeFile(dir / "final.flight",
-            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart final 112.8\n");
+            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart final 113.8\n");
   std::filesystem::create_directory(dir / "adir");
   {
     // 100 MB of noise, refused after its first bytes.
@@ -107,9 +107,9 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
       {"100 MB of noise", "--replay noise.flight", "noise.flight:1: " + notFlight},
       {"no such file", "--replay none.flight",
        "none.flight: cannot be opened: No such file or directory"},
-      {"a practice start", "--replay final.flight",
-       "final.flight begins at a practice start (\"start final 112.8\"): this program cannot fly "
-       "the part before it"},
+      {"a practice start to a station without an approach", "--replay final.flight",
+       "final.flight begins at a practice start (\"start final 113.8\") for a frequency with no "
+       "approach: the autopilot cannot fly the part before it"},
       {"last, with no flights", "--replay last",
        "no flights recorded in " + home.path().string() + "/flightsim/flights"},
       {"a take-over to record over a file", "--replay valid.flight --record hello.flight",

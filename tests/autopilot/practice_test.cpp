@@ -2,17 +2,20 @@
 
 #include <cmath>
 
-#include "autopilot/PracticeFlight.h"
+#include "autopilot/PanelReading.h"
+#include "autopilot/PilotKeys.h"
 #include "flight/Rhumb.h"
 #include "flight/Winds.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
+#include "support/PilotedRun.h"
+#include "terminal/Repaint.h"
 
 namespace flightsim {
 namespace {
 
 using autopilot::ApproachChart;
-using autopilot::PracticeFlight;
+using autopilot::PilotKeys;
 using autopilot::PracticePoint;
 
 ApproachChart chart(float freq) {
@@ -33,25 +36,75 @@ bool headingCrossesGate(const ApproachChart& c, Position from, float heading) {
   return false;
 }
 
-// One approach a test.
-struct Practice : ::testing::TestWithParam<float> {};
+// A practice start on a host of the test, the way `flightsim --start` flies
+// it: the autopilot unseen to the point, then the host's keys.
+struct Practice {
+  Practice(std::uint64_t seed, float freq, PracticePoint point)
+      : run(seed, freq, {}, PilotKeys::practice(point), ReplayConsole::After::player) {
+    run.con.captureBytes = true;
+    run.con.maxReads = 500;
+    run.replay.onHandOver([this](const HandOver& h) { handOver = h; });
+  }
 
-TEST_P(Practice, GateIsFiveMilesOutSlowedConfiguredAndHeadedAcrossIt) {
+  // Flies to the host's first key read, the hand-over, and stops there:
+  // whether it came, with the state, the host's picture and what the host
+  // had been sent and asked until then.
+  bool reach() {
+    run.con.keySource = [this]() -> std::string {
+      if (!fs) {
+        fs = run.sim.fs;
+        shown = run.con.screen;
+        sent = run.con.bytes;
+        pausesBefore = run.con.pauses.size();
+      }
+      run.con.interruptWith = 124;
+      return {};
+    };
+    ending = run.fly();
+    return fs.has_value();
+  }
+
+  testing::PilotedRun run;
+  std::optional<HandOver> handOver;
+  std::optional<FlightState> fs;
+  ScreenModel shown;
+  std::string sent;
+  std::size_t pausesBefore = 0;
+  Ending ending;
+};
+
+// Nothing reached the host before the hand-over but the picture, painted
+// whole once; it was asked for no key and no pause until then, and the
+// controls passed on the pass the autopilot found the point.
+void expectUnseenUntilTheHandOver(const Practice& p) {
+  ScreenModel shown;
+  shown.feed(p.sent);
+  EXPECT_EQ(p.sent, repaint(shown));
+  EXPECT_EQ(p.pausesBefore, 0u);
+  ASSERT_TRUE(p.handOver);
+  EXPECT_EQ(p.handOver->reason, HandOver::Reason::partsOver);
+  EXPECT_EQ(p.handOver->pass, p.run.pilot.reachedAt().value());
+  EXPECT_EQ(p.run.con.reads, 1);
+}
+
+// One approach a test.
+struct EachApproach : ::testing::TestWithParam<float> {};
+
+TEST_P(EachApproach, GateIsFiveMilesOutSlowedConfiguredAndHeadedAcrossIt) {
   const ApproachChart c = chart(GetParam());
   for (std::uint64_t seed : {1u, 2u, 3u}) {
-    testing::FakeConsole host;
-    SeededRandom random(seed);
-    PracticeFlight practice(host, random, c, PracticePoint::gate);
-    ASSERT_TRUE(practice.reach()) << "seed " << seed;
-    const FlightState& fs = practice.sim().fs;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Practice practice(seed, GetParam(), PracticePoint::gate);
+    ASSERT_TRUE(practice.reach());
+    const FlightState& fs = *practice.fs;
     const float toGate =
         courseAndDistance(fs.latitude, fs.longitude, c.gate.lat, c.gate.lon).distance;
-    EXPECT_GT(toGate, 4.5f) << "seed " << seed;
-    EXPECT_LE(toGate, 5.1f) << "seed " << seed;
+    EXPECT_GT(toGate, 4.5f);
+    EXPECT_LE(toGate, 5.1f);
     // The autopilot's estimate, from the Omega readout's tenths of a minute.
-    EXPECT_NEAR(practice.console().pilot().gateDistance().value(), toGate, 0.1f) << "seed " << seed;
+    EXPECT_NEAR(practice.run.pilot.pilot().gateDistance().value(), toGate, 0.1f);
     EXPECT_LE(fs.altitude, 4000);
-    EXPECT_EQ(windForAltitude(practice.sim().tables.winds, fs.altitude).speed, 0);
+    EXPECT_EQ(windForAltitude(practice.run.sim.tables.winds, fs.altitude).speed, 0);
     EXPECT_EQ(fs.thrustLever, 6);
     EXPECT_EQ(fs.flapsRow, 12);
     EXPECT_EQ(fs.gearRow, 12);
@@ -59,24 +112,28 @@ TEST_P(Practice, GateIsFiveMilesOutSlowedConfiguredAndHeadedAcrossIt) {
     EXPECT_EQ(fs.vorFreq, c.freq);
     EXPECT_FALSE(fs.is(Flag::approachMode));
     // Across the gate, but not yet on the final course.
-    EXPECT_TRUE(headingCrossesGate(c, {fs.latitude, fs.longitude}, fs.heading)) << "seed " << seed;
-    EXPECT_GT(std::fabs(autopilot::wrap180(fs.heading - c.finalCourse)), 1) << "seed " << seed;
-    // Flown unseen: nothing reached the host, which was never asked for a
-    // key or a pause.
-    EXPECT_TRUE(host.bytes.empty());
-    EXPECT_EQ(host.reads, 0);
-    EXPECT_TRUE(host.pauses.empty());
+    EXPECT_TRUE(headingCrossesGate(c, {fs.latitude, fs.longitude}, fs.heading));
+    EXPECT_GT(std::fabs(autopilot::wrap180(fs.heading - c.finalCourse)), 1);
+    expectUnseenUntilTheHandOver(practice);
+    // The host's picture is the flight panel of that pass, the VOR tuned
+    // to the approach, the DME its distance: what the player flies by.
+    const autopilot::FlightView v = autopilot::readFlightPanel(practice.shown);
+    EXPECT_EQ(autopilot::pictureOn(practice.shown), autopilot::Picture::flight);
+    EXPECT_EQ(v.vorFreq, c.freq);
+    EXPECT_NEAR(v.dme,
+                courseAndDistance(c.station.lat, c.station.lon, fs.latitude, fs.longitude).distance,
+                0.2);
+    EXPECT_FALSE(v.radarAltitude);
   }
 }
 
-TEST_P(Practice, FinalIsTheFirstPassOfTheApproach) {
+TEST_P(EachApproach, FinalIsTheFirstPassOfTheApproach) {
   const ApproachChart c = chart(GetParam());
   for (std::uint64_t seed : {1u, 2u, 3u}) {
-    testing::FakeConsole host;
-    SeededRandom random(seed);
-    PracticeFlight practice(host, random, c, PracticePoint::final);
-    ASSERT_TRUE(practice.reach()) << "seed " << seed;
-    const FlightState& fs = practice.sim().fs;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Practice practice(seed, GetParam(), PracticePoint::final);
+    ASSERT_TRUE(practice.reach());
+    const FlightState& fs = *practice.fs;
     EXPECT_TRUE(fs.is(Flag::approachMode));
     // No approach step yet: the ILS starts at the outer marker on the
     // centre line.
@@ -85,47 +142,40 @@ TEST_P(Practice, FinalIsTheFirstPassOfTheApproach) {
     EXPECT_EQ(fs.finalCourse, c.finalCourse);
     EXPECT_LE(fs.altitude, 4000);
     // Near the glide path and on its way down.
-    EXPECT_NEAR(fs.altitude, 1800, 120) << "seed " << seed;
+    EXPECT_NEAR(fs.altitude, 1800, 120);
     EXPECT_LT(fs.pitch, 0);
     EXPECT_EQ(fs.flapsRow, 12);
     EXPECT_EQ(fs.gearRow, 12);
-    EXPECT_TRUE(practice.console().pilot().captured());
+    EXPECT_TRUE(practice.run.pilot.pilot().captured());
+    expectUnseenUntilTheHandOver(practice);
+    // The radar altimeter shows the height: the approach's picture.
+    const autopilot::FlightView v = autopilot::readFlightPanel(practice.shown);
+    ASSERT_TRUE(v.radarAltitude);
+    EXPECT_NEAR(*v.radarAltitude, fs.altitude, 1);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachApproach, Practice,
+INSTANTIATE_TEST_SUITE_P(Practice, EachApproach,
                          ::testing::ValuesIn(autopilot::approachFrequencies()));
 
-// The hand-over of two runs from the same seed, as the host gets it.
-struct HandOver {
+// The hand-over of runs from a seed, as the host gets it.
+struct HandOverState {
   std::string picture;
   FlightState fs;
 };
 
-HandOver handOver(std::uint64_t seed, float freq, PracticePoint point) {
-  testing::FakeConsole host;
-  SeededRandom random(seed);
-  PracticeFlight practice(host, random, chart(freq), point);
+HandOverState handOver(std::uint64_t seed, float freq, PracticePoint point) {
+  Practice practice(seed, freq, point);
   EXPECT_TRUE(practice.reach());
-  HandOver h{testing::screenDump(practice.console().screen()), practice.sim().fs};
-  // The host's picture at its first key read, on the point's pass.
-  std::string shown;
-  host.keySource = [&]() -> std::string {
-    shown = testing::screenDump(host.screen);
-    host.interruptWith = 124;
-    return {};
-  };
-  practice.flyOn();
-  EXPECT_EQ(shown, h.picture);
-  return h;
+  return {testing::screenDump(practice.shown), practice.fs.value_or(FlightState{})};
 }
 
 TEST(PracticeStart, TheSameSeedHandsOverTheSameState) {
   for (float freq : {112.2f, 112.8f}) {
     for (PracticePoint point : {PracticePoint::gate, PracticePoint::final}) {
-      const HandOver a = handOver(7, freq, point);
-      const HandOver b = handOver(7, freq, point);
-      const HandOver other = handOver(8, freq, point);
+      const HandOverState a = handOver(7, freq, point);
+      const HandOverState b = handOver(7, freq, point);
+      const HandOverState other = handOver(8, freq, point);
       EXPECT_EQ(a.picture, b.picture);
       for (float FlightState::*f :
            {&FlightState::clockSec, &FlightState::latitude, &FlightState::longitude,
@@ -141,36 +191,44 @@ TEST(PracticeStart, TheSameSeedHandsOverTheSameState) {
 // into the ground.
 TEST(PracticeStart, FromFinalNoKeysCrash) {
   for (float freq : autopilot::approachFrequencies()) {
-    testing::FakeConsole host;
-    host.maxReads = 500;
-    SeededRandom random(3);
-    PracticeFlight practice(host, random, chart(freq), PracticePoint::final);
-    ASSERT_TRUE(practice.reach());
-    EXPECT_EQ(practice.flyOn(), Ending::outcome(3)) << freq;
-    EXPECT_EQ(host.screen.text(1), "YOU FLEW INTO THE GROUND DURING FINAL APPROACH.");
+    Practice practice(3, freq, PracticePoint::final);
+    EXPECT_EQ(practice.run.fly(), Ending::outcome(3)) << freq;
+    EXPECT_TRUE(practice.handOver);
+    EXPECT_EQ(practice.run.con.screen.text(1), "YOU FLEW INTO THE GROUND DURING FINAL APPROACH.");
   }
 }
 
 // Handed the controls at final, a player who flies by the host's picture
-// alone lands: here the autopilot itself, reading the host's screen.
+// alone lands: here a fresh autopilot, reading the host's screen.
 TEST(PracticeStart, FromFinalTheAutopilotHandedTheControlsLands) {
   for (float freq : autopilot::approachFrequencies()) {
     for (std::uint64_t seed : {4u, 5u}) {
-      testing::FakeConsole host;
-      host.maxReads = 500;
-      SeededRandom random(seed);
-      const ApproachChart c = chart(freq);
-      PracticeFlight practice(host, random, c, PracticePoint::final);
-      ASSERT_TRUE(practice.reach());
-      autopilot::Autopilot player(c, {});
-      host.keySource = [&]() -> std::string {
-        player.look(host.screen);
+      Practice practice(seed, freq, PracticePoint::final);
+      autopilot::Autopilot player(chart(freq), {});
+      practice.run.con.keySource = [&]() -> std::string {
+        player.look(practice.run.con.screen);
         return std::string(player.key());
       };
-      EXPECT_EQ(practice.flyOn(), Ending::outcome(0)) << freq << " seed " << seed;
+      EXPECT_EQ(practice.run.fly(), Ending::outcome(0)) << freq << " seed " << seed;
+      EXPECT_TRUE(practice.handOver);
       EXPECT_EQ(player.leg(), autopilot::Leg::rollOut);
     }
   }
+}
+
+// The way there goes wrong (here a tail strike): the run ends on its own
+// report, unseen, and the controls never pass; nothing reached the host.
+TEST(PracticeStart, AWayThereThatEndsHandsNothingOver) {
+  autopilot::FlightPlan strike;
+  strike.takeoff.rotateAtKnots = 120;
+  testing::PilotedRun run(3, 112.8f, strike, PilotKeys::practice(PracticePoint::gate),
+                          ReplayConsole::After::player);
+  run.con.captureBytes = true;
+  EXPECT_EQ(run.fly(), Ending::takeoffFailure(1));
+  EXPECT_FALSE(run.pilot.reachedAt());
+  EXPECT_FALSE(run.replay.handOver());
+  EXPECT_EQ(run.con.reads, 0);
+  EXPECT_TRUE(run.con.bytes.empty());
 }
 
 TEST(PracticeStart, PointsAndApproachesByName) {

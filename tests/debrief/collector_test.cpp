@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "autopilot/Approaches.h"
-#include "autopilot/AutopilotConsole.h"
 #include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
 #include "program/Program.h"
 #include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -30,12 +30,10 @@ FlownRun fly(std::uint64_t seed, const autopilot::FlightPlan& plan, float approa
              bool collect) {
   testing::FakeConsole con;
   con.maxReads = maxPasses;
-  autopilot::AutopilotConsole::Options options;
-  options.otherScreen = &con.screen;
-  autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), plan, options);
-  debrief::PassCollector collector(pilot);
+  testing::AutopilotSeat pilot(con, approach, plan);
+  debrief::PassCollector collector(pilot.console());
   SeededRandom rnd(seed);
-  Sim sim(collect ? static_cast<Console&>(collector) : pilot, rnd);
+  Sim sim(collect ? static_cast<Console&>(collector) : pilot.console(), rnd);
   collector.attach(sim);
   FlownRun r;
   r.ending = runProgram(sim);

@@ -7,7 +7,6 @@
 #include <random>
 
 #include "autopilot/Approaches.h"
-#include "autopilot/AutopilotConsole.h"
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefParse.h"
 #include "debrief/DebriefSvg.h"
@@ -15,6 +14,7 @@
 #include "program/Program.h"
 #include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -28,7 +28,7 @@ const char* const answers[] = {"115.9\r", "112.8\r", "9999999\r", "-999\r",   "1
 // the autopilot's, and at the prompt it opens the test console's own typing.
 class MixedKeys : public Console {
  public:
-  MixedKeys(autopilot::AutopilotConsole& pilot, testing::FakeConsole& con,
+  MixedKeys(Console& pilot, testing::FakeConsole& con,
             std::function<std::optional<std::string>()> randomKey)
       : pilot_(pilot), con_(con), randomKey_(std::move(randomKey)) {}
 
@@ -47,7 +47,7 @@ class MixedKeys : public Console {
   int interruption() const override { return pilot_.interruption(); }
 
  private:
-  autopilot::AutopilotConsole& pilot_;
+  Console& pilot_;
   testing::FakeConsole& con_;
   std::function<std::optional<std::string>()> randomKey_;
   bool random_ = false;
@@ -62,12 +62,10 @@ TEST(DebriefRobustness, RandomFlightsGiveWholeOutputs) {
     testing::FakeConsole con;
     con.captureBytes = false;
     con.maxReads = 6000;
-    autopilot::AutopilotConsole::Options options;
-    options.otherScreen = &con.screen;
     const float approach = testing::stationFrequency(std::array{0, 2, 5, 7, 8, 15}[gen() % 6]);
-    autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), {}, options);
+    testing::AutopilotSeat pilot(con, approach);
     const unsigned share = gen() % 40;
-    MixedKeys mixed(pilot, con, [&]() -> std::optional<std::string> {
+    MixedKeys mixed(pilot.console(), con, [&]() -> std::optional<std::string> {
       if (gen() % 100 >= share) return std::nullopt;
       con.answers.clear();
       con.answers.push_back(answers[gen() % std::size(answers)]);

@@ -1,26 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "autopilot/AutopilotConsole.h"
 #include "departure/DepartureStart.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
+#include "support/PilotedRun.h"
 #include "support/ScriptedRandom.h"
 
 namespace flightsim {
 namespace {
 
-using autopilot::AutopilotConsole;
 using autopilot::TakeoffPlan;
 using testing::expectGolden;
 using testing::FakeConsole;
 using testing::ScriptedRandom;
 
-AutopilotConsole pilotFor(FakeConsole& fake, const TakeoffPlan& takeoff) {
+autopilot::FlightPlan planFor(FakeConsole& fake, const TakeoffPlan& takeoff) {
   autopilot::FlightPlan plan;
   plan.takeoff = takeoff;
   fake.maxReads = 2000;
-  return AutopilotConsole(fake, *autopilot::approachFor(112.8f), plan);
+  return plan;
 }
 
 struct Flown {
@@ -32,12 +31,12 @@ struct Flown {
 struct Takeoff : ::testing::Test {
   FakeConsole fake;
   ScriptedRandom random{0.75f, {0.6f, 0.3f, 0.9f, 0.1f}};
-  std::optional<AutopilotConsole> pilot;
+  std::optional<testing::AutopilotSeat> pilot;
   std::optional<Sim> sim;
 
   Flown fly(TakeoffPlan plan = {}) {
-    pilot.emplace(pilotFor(fake, plan));
-    sim.emplace(*pilot, random);
+    pilot.emplace(fake, 112.8f, planFor(fake, plan));
+    sim.emplace(pilot->console(), random);
     auto ending = departureStart(*sim);
     return {ending, fake.reads};
   }
@@ -116,8 +115,8 @@ TEST(TakeoffSeed, SameSeedSendsTheSameBytesAnotherSeedDiffers) {
   auto departureBytes = [](std::uint64_t seed) {
     FakeConsole fake;
     SeededRandom random(seed);
-    AutopilotConsole pilot = pilotFor(fake, {});
-    Sim sim{pilot, random};
+    testing::AutopilotSeat pilot(fake, 112.8f, planFor(fake, {}));
+    Sim sim{pilot.console(), random};
     const auto ending = departureStart(sim);
     EXPECT_FALSE(ending.has_value()) << "seed " << seed;  // handed over to the flight
     return fake.bytes;

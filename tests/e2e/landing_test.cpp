@@ -18,29 +18,25 @@ TEST_P(Landing, LandsForTwentySeedsWithItsEstimatesHoldingTheTruth) {
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     testing::PilotedRun run(seed, GetParam());
     const FlightState& fs = run.sim.fs;
-    struct Truth {
-      float along, cross, drift;
-    };
-    std::optional<Truth> seen;  // at the read the autopilot looked at last
     int checked = 0;
     bool held = true;
+    // Asked at each read after the autopilot has looked at its picture.
     run.con.keySource = [&]() -> std::string {
       const IlsTracker* t = run.pilot.pilot().tracker();
-      if (seen && t && t->passes() > 0 && !t->grounded()) {
+      if (t && t->passes() > 0 && !t->grounded() && fs.is(Flag::approachMode) &&
+          !fs.is(Flag::onGround)) {
+        const float along = fs.rwyAlong, cross = fs.rwyCross;
+        const float drift = fs.crossWind * fs.dt * 1.69f;
         const auto inside = [](IlsTracker::Range r, float v) { return r.lo <= v && v <= r.hi; };
-        const bool ok = inside(t->along(), seen->along) && inside(t->cross(), seen->cross) &&
-                        inside(t->drift(), seen->drift);
+        const bool ok =
+            inside(t->along(), along) && inside(t->cross(), cross) && inside(t->drift(), drift);
         EXPECT_TRUE(ok) << "seed " << seed << " pass " << t->passes() << ": along " << t->along().lo
-                        << ".." << t->along().hi << " (" << seen->along << "), cross "
-                        << t->cross().lo << ".." << t->cross().hi << " (" << seen->cross
-                        << "), drift " << t->drift().lo << ".." << t->drift().hi << " ("
-                        << seen->drift << ")";
+                        << ".." << t->along().hi << " (" << along << "), cross " << t->cross().lo
+                        << ".." << t->cross().hi << " (" << cross << "), drift " << t->drift().lo
+                        << ".." << t->drift().hi << " (" << drift << ")";
         held = held && ok;
         ++checked;
       }
-      seen.reset();
-      if (fs.is(Flag::approachMode) && !fs.is(Flag::onGround))
-        seen = Truth{fs.rwyAlong, fs.rwyCross, fs.crossWind * fs.dt * 1.69f};
       return {};
     };
     const Ending e = run.fly();

@@ -6,10 +6,11 @@
 #include <map>
 #include <random>
 
-#include "autopilot/AutopilotConsole.h"
+#include "autopilot/Approaches.h"
 #include "console/LineInput.h"
 #include "program/Program.h"
 #include "support/CheckingConsole.h"
+#include "support/PilotedRun.h"
 #include "support/StateCheck.h"
 
 namespace flightsim {
@@ -37,10 +38,11 @@ const char* const kAnswers[] = {"115.9\r",
 
 // Between the game and the autopilot: on a share of the passes a random
 // key instead of the autopilot's, and at the prompt it opens random typing,
-// written through the autopilot's console so that both screens see it.
+// written through the autopilot's console to the screen below.
 class RandomKeys : public Console {
  public:
-  RandomKeys(autopilot::AutopilotConsole& pilot, std::mt19937& gen) : pilot_(pilot), gen_(gen) {}
+  RandomKeys(Console& pilot, const ScreenModel& screen, std::mt19937& gen)
+      : pilot_(pilot), screen_(screen), gen_(gen) {}
 
   void write(std::string_view b) override { pilot_.write(b); }
   std::string readKey() override {
@@ -54,8 +56,7 @@ class RandomKeys : public Console {
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
     if (!random_) return pilot_.readNumber(prompt, maxChars);
     write(prompt);
-    const ScreenModel& screen = pilot_.screen();
-    LineInput input(screen.cursorRow(), screen.cursorColumn(), maxChars);
+    LineInput input(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
     std::string echo;
     for (char c : typing_) {
       echo.clear();
@@ -73,7 +74,8 @@ class RandomKeys : public Console {
   std::function<bool()> takeRandom;
 
  private:
-  autopilot::AutopilotConsole& pilot_;
+  Console& pilot_;
+  const ScreenModel& screen_;
   std::mt19937& gen_;
   bool random_ = false;
   std::string typing_;
@@ -96,10 +98,8 @@ TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
     // approach, so that random keys reach every phase; after that a share
     // of the keys, different from run to run, is random.
     const float approach = autopilot::approachFrequencies()[gen() % 6];
-    autopilot::AutopilotConsole::Options options;
-    options.otherScreen = &con.screen;
-    autopilot::AutopilotConsole pilot(con, *autopilot::approachFor(approach), {}, options);
-    RandomKeys keys(pilot, gen);
+    testing::AutopilotSeat pilot(con, approach);
+    RandomKeys keys(pilot.console(), con.screen, gen);
     Sim sim(keys, rnd);
     const bool untilCapture = gen() % 2 == 0;
     const int pilotPasses = static_cast<int>(gen() % 1500);

@@ -201,22 +201,6 @@ TEST(ScreenText, EveryReportRowStaysVisibleWithThePromptBelowIt) {
   }
 }
 
-TEST(ScreenText, RepaintRebuildsTheSameScreen) {
-  ScreenModel screen;
-  screen.feed(box() + cursorTo(0, 67) + "\x1bp 75901\x1bq" + cursorTo(12, 0) + "\x1bp" +
-              std::string(80, ' ') + cursorTo(23, 79) + "x" + cursorTo(3, 4) + "\x1bx5\x1bp");
-  ScreenModel copy;
-  copy.feed("garbage that the repaint must wipe\r\n\x1by5");
-  copy.feed(repaint(screen));
-  for (int r = 0; r < ScreenModel::rows; ++r)
-    for (int c = 0; c < ScreenModel::columns; ++c)
-      ASSERT_EQ(copy.cell(r, c), screen.cell(r, c)) << r << "," << c;
-  EXPECT_EQ(copy.cursorRow(), 3);
-  EXPECT_EQ(copy.cursorColumn(), 4);
-  EXPECT_FALSE(copy.cursorVisible());
-  EXPECT_TRUE(copy.reverseMode());
-}
-
 TEST(ScreenText, HandBackLeavesTheConsoleToTheShellBelowTheReport) {
   struct Case {
     const char* what;

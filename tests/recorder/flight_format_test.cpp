@@ -349,6 +349,11 @@ TEST(FlightFormat, HeaderLinesInTheirOrder) {
        "flightsim-flight 1\nprogram 1\nseed 7\npace 0\nstart final\n", 5, "bad start"},
       {"an unknown start", "flightsim-flight 1\nprogram 1\nseed 7\npace 0\nstart cruise 1\n", 5,
        "bad start"},
+      {"a demo without its approach", "flightsim-flight 1\nprogram 1\nseed 7\npace 0\nstart demo\n",
+       5, "bad start"},
+      {"a demo with a bad approach",
+       "flightsim-flight 1\nprogram 1\nseed 7\npace 0\nstart demo 1e5x\n", 5,
+       "bad approach frequency"},
       {"a bad date", "flightsim-flight 1\nprogram 1\nseed 7\npace 0\nstart briefing\ndate 2026\n",
        6, "bad date"},
       {"a header cut short", "flightsim-flight 1\nprogram 1\nseed 7\n", 3,
@@ -366,6 +371,13 @@ TEST(FlightFormat, HeaderLinesInTheirOrder) {
   EXPECT_EQ(f.header.start, StartPoint::gate);
   EXPECT_EQ(f.header.approach, 109.15f);
   EXPECT_FALSE(f.header.date);
+  // The demo flight names its approach like a practice start, and writes
+  // back as it was read.
+  const std::string demo = "flightsim-flight 1\nprogram 1\nseed 0\npace 0\nstart demo 112.8\n";
+  const Flight d = readOk(demo);
+  EXPECT_EQ(d.header.start, StartPoint::demo);
+  EXPECT_EQ(d.header.approach, 112.8f);
+  EXPECT_EQ(headerLines(d.header), demo);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ struct Fixture {
         dir / "crashed.flight",
         flight("2026-12-01T15:30:00-02:00", "18446744073709551615", "final 115.9",
                "capture 1 115.9\ntouchdown 40 500 120.25\nclock 40 29000\nend 40 report 2\n"));
+    // The demo flight, taken over and flown into the ground.
+    writeFile(dir / "demo.flight",
+              flight("2026-11-30T09:00:06+01:00", "11", "demo 112.8",
+                     "key 2 l\nkey 4 b\ntakeover 300\nkey 300 8\nclock 310 29150\n"
+                     "end 310 report 1\n"));
     writeFile(dir / "tailstrike.flight",
               flight("2026-11-30T09:00:05+01:00", "3", "briefing",
                      "key 1 B\nkey 40 2\nkey 41 2\nclock 41 28789.2\nend 41 takeoff 1\n"));
@@ -70,6 +75,8 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
       "right  flown 0:04:20  crashed.flight",
       "2026-12-01 16:03:22  seed 7  briefing  approach 112.8  YOU MADE IT  touchdown 1235 ft "
       "inside, 4 ft left  flown 0:26:31  landed.flight",
+      "2026-11-30 09:00:06  seed 11  demo 112.8  YOU FLEW INTO THE GROUND  flown 0:06:50  "
+      "demo.flight",
       "2026-11-30 09:00:05  seed 3  briefing  TAKEOFF FAILED: THE TAIL-END OF THE FUSELAGE SCRAPED "
       "THE RUNWAY  flown 0:00:49  tailstrike.flight",
       "2026-11-30 09:00:04  seed 4  briefing  FLIGHT ABORTED  flown 0:01:48  aborted.flight",

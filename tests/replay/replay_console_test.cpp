@@ -16,6 +16,7 @@
 #include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 #include "support/Golden.h"
+#include "terminal/Repaint.h"
 
 namespace flightsim {
 namespace {
@@ -300,9 +301,11 @@ class ScriptKeys final : public KeySource {
  public:
   ScriptKeys(std::uint64_t first, std::vector<std::string> keys, bool watched)
       : first_(first), keys_(std::move(keys)), watched_(watched) {}
-  bool flies(std::uint64_t pass) override { return pass < first_ + keys_.size(); }
+  bool flies(std::uint64_t pass, const ScreenModel&) override {
+    return pass < first_ + keys_.size();
+  }
   std::string key(std::uint64_t pass) override { return keys_.at(pass - first_); }
-  SourceAnswer answer(std::uint64_t) override { return {}; }
+  SourceAnswer answer(std::uint64_t, std::string_view) override { return {}; }
   bool watched() const override { return watched_; }
 
  private:
@@ -311,8 +314,10 @@ class ScriptKeys final : public KeySource {
   bool watched_;
 };
 
-// An unwatched part asks the console below for nothing: no key, no pause;
-// the parts after it fly on from where it left, as one flight.
+// An unwatched part asks the console below for nothing and sends it
+// nothing: no key, no pause, no byte; the first watched pass paints it the
+// picture whole, and the parts after it fly on from where it left, as one
+// flight.
 TEST(ReplayConsole, UnwatchedPartsRunWithoutTheConsoleBelow) {
   std::vector<std::string> keys(60, "");
   keys[2] = "l";
@@ -320,7 +325,7 @@ TEST(ReplayConsole, UnwatchedPartsRunWithoutTheConsoleBelow) {
   keys[6] = "f";
   keys[40] = "6";
   // The same keys typed at a console as one player.
-  testing::FakeConsole whole;
+  PlayerConsole whole;
   whole.keys.assign(keys.begin(), keys.end());
   whole.keySource = [&] {
     whole.interruptWith = 130;
@@ -341,7 +346,12 @@ TEST(ReplayConsole, UnwatchedPartsRunWithoutTheConsoleBelow) {
   EXPECT_EQ(runProgram(s2), Ending::interrupted(ReplayConsole::statusPartsOver));
   EXPECT_EQ(below.reads, 30);         // passes 31 to 60
   EXPECT_TRUE(below.pauses.empty());  // the briefing flew unwatched
-  EXPECT_EQ(below.bytes.substr(0, below.marks.back()), whole.bytes.substr(0, below.marks.back()));
+  ScreenModel at31;
+  at31.feed(whole.bytes.substr(0, whole.marks.at(30)));
+  const std::string painted = repaint(at31);
+  ASSERT_FALSE(below.marks.empty());
+  EXPECT_EQ(below.bytes.substr(0, below.marks[0]), painted);
+  EXPECT_EQ(below.bytes.substr(painted.size()), whole.bytes.substr(whole.marks.at(30)));
   EXPECT_EQ(testing::screenDump(below.screen), testing::screenDump(whole.screen));
 }
 

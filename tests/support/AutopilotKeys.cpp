@@ -17,8 +17,11 @@ std::function<std::string()> autopilotKeys(FakeConsole& con, float approach,
     pilot->look(con.screen);
     std::string key(pilot->key());
     if (key == "V" || key == "v" || key == "R" || key == "r") {
+      // Enter after the number; nothing typed cancels the prompt.
+      std::string typed = pilot->answer(key == "V" || key == "v" ? "VOR FREQ " : "VOR RADIAL ");
+      if (!typed.empty()) typed += '\r';
       con.answers.clear();
-      con.answers.push_back(pilot->answer(key == "V" || key == "v" ? "VOR FREQ " : "VOR RADIAL "));
+      con.answers.push_back(typed);
     }
     return key;
   };

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "autopilot/Approaches.h"
-#include "autopilot/AutopilotConsole.h"
 #include "debrief/CsvTable.h"
 #include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
@@ -17,6 +13,7 @@
 #include "state/RandomSource.h"
 #include "support/FlightFile.h"
 #include "support/Golden.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim::testing {
 namespace {
@@ -31,14 +28,9 @@ class ScreenTap : public FakeConsole {
   }
 };
 
-// The autopilot flying on con, reading con's screen.
-autopilot::AutopilotConsole pilotOn(FakeConsole& con, const DebriefPlan& plan) {
-  const auto chart = autopilot::approachFor(plan.approach);
-  if (!chart) throw std::invalid_argument("no approach at that frequency");
+FakeConsole& limited(FakeConsole& con, const DebriefPlan& plan) {
   con.maxReads = plan.maxPasses;
-  autopilot::AutopilotConsole::Options options;
-  options.otherScreen = &con.screen;
-  return autopilot::AutopilotConsole(con, *chart, plan.flight, options);
+  return con;
 }
 
 }  // namespace
@@ -51,8 +43,8 @@ float stationFrequency(int station) {
 
 Ending recordPilotFlight(const DebriefPlan& plan, std::uint64_t seed, FakeConsole& con,
                          const std::filesystem::path& path) {
-  autopilot::AutopilotConsole pilot = pilotOn(con, plan);
-  return recordRun(pilot, seed, path);
+  AutopilotSeat seat(limited(con, plan), plan.approach, plan.flight);
+  return recordRun(seat.console(), seed, path);
 }
 
 DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
@@ -63,8 +55,8 @@ DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
   // autopilot below that.
   FakeConsole flown;
   flown.captureBytes = false;
-  autopilot::AutopilotConsole pilot = pilotOn(flown, plan);
-  RecordingConsole rec(pilot);
+  AutopilotSeat seat(limited(flown, plan), plan.approach, plan.flight);
+  RecordingConsole rec(seat.console());
   WriterOptions quick;
   quick.syncEachLine = false;
   rec.record(FlightWriter::toFile(file, testHeader(seed), quick));

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "autopilot/PilotKeys.h"
 #include "program/Program.h"
 #include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
 #include "recorder/RecordingConsole.h"
-#include "replay/FileKeys.h"
+#include "replay/FlightParts.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 
@@ -39,6 +40,36 @@ Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& 
   return ending;
 }
 
+PracticeRecording recordPracticeFlight(std::uint64_t seed, float freq,
+                                       autopilot::PracticePoint point, FakeConsole& host,
+                                       const std::filesystem::path& path) {
+  const auto chart = autopilot::approachFor(freq);
+  EXPECT_TRUE(chart) << "no approach at " << freq;
+  if (!chart) return {};
+  autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(point));
+  ReplayConsole practice(host, host.screen);
+  practice.addPart(pilot);
+  RecordingConsole rec(practice);
+  FlightHeader header = testHeader(seed);
+  header.start = point == autopilot::PracticePoint::gate ? StartPoint::gate : StartPoint::final;
+  header.approach = chart->freq;
+  WriterOptions quick;
+  quick.syncEachLine = false;
+  PracticeRecording r;
+  practice.onHandOver([&](const HandOver& h) {
+    r.handOver = h;
+    rec.recordFromHandOver(FlightWriter::toFile(path, header, quick), h.pass);
+    EXPECT_TRUE(rec.writer().recording()) << rec.writer().failure();
+  });
+  SeededRandom random(seed);
+  Sim sim(rec, random);
+  rec.watch(sim.fs);
+  r.ending = runProgram(sim);
+  rec.finish(r.ending);
+  EXPECT_EQ(rec.writer().failure(), "");
+  return r;
+}
+
 Flight readBack(const std::filesystem::path& path) {
   ReadResult r = readFlightFile(path);
   EXPECT_TRUE(r) << r.error;
@@ -46,9 +77,9 @@ Flight readBack(const std::filesystem::path& path) {
 }
 
 Replayed replayOn(const Flight& flight, FakeConsole& below, ReplayConsole::After after) {
-  FileKeys keys(flight);
+  FlightParts parts(flight);
   ReplayConsole replay(below, below.screen, after);
-  replay.addPart(keys);
+  parts.addTo(replay);
   SeededRandom random(flight.header.seed);
   Sim sim(replay, random);
   Replayed r;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "autopilot/Plan.h"
 #include "console/Console.h"
 #include "recorder/Flight.h"
 #include "replay/ReplayConsole.h"
@@ -26,6 +27,20 @@ Ending recordRun(Console& con, std::uint64_t seed, const std::filesystem::path& 
                  const std::function<void(Sim&)>& beforeRun = {},
                  const std::function<void(const Sim&)>& afterRun = {});
 
+// What a practice start recorded: how it ended and where the controls
+// passed.
+struct PracticeRecording {
+  Ending ending;
+  std::optional<HandOver> handOver;
+};
+
+// Flies seed's practice start on host the way `flightsim --start` does
+// (the autopilot unseen to the point at the approach of freq, then host's
+// keys), recorded into a new flight file at path from the hand-over on.
+PracticeRecording recordPracticeFlight(std::uint64_t seed, float freq,
+                                       autopilot::PracticePoint point, FakeConsole& host,
+                                       const std::filesystem::path& path);
+
 // The flight file read back with its keys and answers; a failure of the
 // calling test when it is refused.
 Flight readBack(const std::filesystem::path& path);
@@ -38,7 +53,8 @@ struct Replayed {
 };
 
 // Flies the flight again from its file on below (a console of the test,
-// whose screen gives the cursor of the typed answers).
+// whose screen gives the cursor of the typed answers), as the replay does:
+// a practice start's way to its point by the autopilot, then the file.
 Replayed replayOn(const Flight& flight, FakeConsole& below,
                   ReplayConsole::After after = ReplayConsole::After::stop);
 

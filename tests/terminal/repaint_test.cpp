@@ -1,10 +1,12 @@
+#include "terminal/Repaint.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "autopilot/PracticeFlight.h"
-#include "autopilot/ScreenRedraw.h"
-#include "support/FakeConsole.h"
+#include "autopilot/PilotKeys.h"
+#include "protocol/Protocol.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -54,7 +56,7 @@ std::string noise(std::uint32_t seed, int pieces) {
 
 // The bytes draw the same picture whatever the console showed before and
 // whatever mode it was left in.
-TEST(ScreenRedraw, DrawsThePictureExactlyOnAnyConsole) {
+TEST(Repaint, DrawsThePictureExactlyOnAnyConsole) {
   std::vector<std::pair<std::string, ScreenModel>> sources;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     ScreenModel s;
@@ -62,13 +64,29 @@ TEST(ScreenRedraw, DrawsThePictureExactlyOnAnyConsole) {
     sources.emplace_back("noise " + std::to_string(seed), s);
   }
   {
-    // The flight panel at a practice point, as the autopilot's screen has it.
-    testing::FakeConsole host;
-    SeededRandom random(2);
-    autopilot::PracticeFlight practice(host, random, *autopilot::approachFor(112.8f),
-                                       autopilot::PracticePoint::final);
-    ASSERT_TRUE(practice.reach());
-    sources.emplace_back("final", practice.console().screen());
+    // The flight panel at a practice point, as the game drew it unseen.
+    testing::PilotedRun run(2, 112.8f, {},
+                            autopilot::PilotKeys::practice(autopilot::PracticePoint::final),
+                            ReplayConsole::After::player);
+    run.con.keySource = [&run]() -> std::string {
+      run.con.interruptWith = 124;
+      return {};
+    };
+    run.fly();
+    ASSERT_TRUE(run.pilot.reachedAt());
+    sources.emplace_back("final", run.con.screen);
+  }
+  {
+    // Box glyphs, reverse video to the last cell of a row, the cursor left
+    // hidden in reverse video.
+    ScreenModel s;
+    std::string box = cursorTo(0, 0);
+    box += boxTopLeft;
+    box += boxHorizontal;
+    box += boxTopRight;
+    s.feed(box + cursorTo(0, 67) + "\x1bp 75901\x1bq" + cursorTo(12, 0) + "\x1bp" +
+           std::string(80, ' ') + cursorTo(23, 79) + "x" + cursorTo(3, 4) + "\x1bx5\x1bp");
+    sources.emplace_back("panel bits", s);
   }
   sources.emplace_back("blank", ScreenModel{});
   // Every cell written, the last one included.
@@ -77,12 +95,17 @@ TEST(ScreenRedraw, DrawsThePictureExactlyOnAnyConsole) {
   for (int i = 0; i < ScreenModel::rows * ScreenModel::columns; ++i) full.feed("#");
   sources.emplace_back("full", full);
 
+  const std::pair<const char*, std::string> befores[] = {
+      {"a blank console", ""},
+      {"noise", noise(99, 99)},
+      {"noise left in reverse video with the cursor hidden", noise(7, 50) + "\x1bp\x1bx5"},
+  };
   for (const auto& [what, source] : sources) {
-    for (std::uint32_t before : {0u, 99u}) {
+    for (const auto& [was, before] : befores) {
       ScreenModel target;
-      target.feed(noise(before, before));
-      target.feed(autopilot::redrawBytes(source));
-      expectSame(source, target, what + " over " + std::to_string(before));
+      target.feed(before);
+      target.feed(repaint(source));
+      expectSame(source, target, what + " over " + was);
     }
   }
 }

@@ -1,0 +1,74 @@
+// A practice start: the autopilot flies the way to the gate or the final
+// unseen and back to back, then the player has the controls, the whole
+// picture drawn, for the rest of an ordinary flight.
+#include <cmath>
+
+#include "app/FlightFiles.h"
+#include "app/Runs.h"
+#include "autopilot/PilotKeys.h"
+#include "replay/ReplayConsole.h"
+
+namespace flightsim::app {
+
+namespace {
+
+// What to do from the point, for the spare row under the picture.
+std::string practiceCaption(autopilot::PracticePoint point, const autopilot::ApproachChart& chart) {
+  if (point == autopilot::PracticePoint::final) return "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
+  std::string course = std::to_string(std::lround(chart.finalCourse));
+  course.insert(0, course.size() < 3 ? 3 - course.size() : 0, '0');
+  return "PRACTICE: TURN ONTO " + course + " ACROSS THE GATE";
+}
+
+StartPoint startOf(autopilot::PracticePoint point) {
+  return point == autopilot::PracticePoint::gate ? StartPoint::gate : StartPoint::final;
+}
+
+}  // namespace
+
+int runPractice(const Options& options, const Environment& env) {
+  std::string error;
+  const std::optional<RecordTarget> target = recordTarget(options, env, error);
+  if (!target) {
+    say(error);
+    return statusBadOption;
+  }
+  const std::optional<autopilot::ApproachChart> chart = autopilot::approachFor(options.approach);
+  if (!chart) {
+    say("no approach at that frequency");
+    return statusBadOption;
+  }
+  const std::uint64_t seed = options.seed ? *options.seed : freshSeed();
+  const double pace = options.pace.value_or(0.5);
+  std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
+  if (!host) {
+    say(error);
+    return statusFailed;
+  }
+  autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(options.start));
+  ReplayConsole practice(*host, host->screen());
+  practice.addPart(pilot);
+  RecordingConsole rec(practice);
+  // The file begins at the hand-over: the autopilot's way there flies
+  // again from the seed, so only the player's keys are recorded, passes
+  // still counted from the departure.
+  practice.onHandOver([&](const HandOver& h) {
+    rec.recordFromHandOver(
+        openWriter(*target, newFlightHeader(seed, pace, startOf(options.start), chart->freq)),
+        h.pass);
+    host->setCaption(practiceCaption(options.start, *chart));
+  });
+  const int status = flyOnTerminal(*host, rec, seed);
+  // Stopped on the way there (a signal) is the stop's own status.
+  if (!pilot.reachedAt() && host->interruption() == 0) {
+    std::string why = "the autopilot did not reach the practice start with seed ";
+    appendUnsigned(why, seed);
+    say(why + ": fly this one from the briefing, or try another seed");
+    return statusFailed;
+  }
+  if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
+    say(problem);
+  return status;
+}
+
+}  // namespace flightsim::app

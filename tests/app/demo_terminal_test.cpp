@@ -1,0 +1,270 @@
+// The demo flight and the practice starts of the real binary in a real
+// terminal: the demo lands, a key takes it over, the practice starts hand
+// over with the whole picture, and what they record replays.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/TmuxPane.h"
+#include "recorder/FlightFixtures.h"
+#include "recorder/FlightReader.h"
+#include "support/DebriefFlight.h"
+#include "support/FlightFile.h"
+
+namespace flightsim::apptest {
+namespace {
+
+using namespace std::chrono_literals;
+using flightsim::testing::TempDir;
+
+// A file written whole by a pane's command.
+std::string statusOf(TmuxPane& pane, const std::string& name) {
+  std::string s;
+  waitFor([&] {
+    s = readFile(pane.file(name));
+    return !s.empty() && s.back() == '\n';
+  });
+  return s;
+}
+
+// Starts the binary in dir with args, recording into the pane's own state
+// directory unless args say where; its exit status goes to the file status.
+void startIn(TmuxPane& pane, const std::string& dir, const std::string& args) {
+  pane.start("cd " + shQuote(dir) + "; LC_ALL=C.UTF-8 " + binary() + " " + args +
+             "; echo EXIT=$? > " + pane.file("status") + "; exec sleep 600");
+}
+
+// Presses a key once a pass or so, far enough apart that no press is taken
+// for a repeat of the one before.
+void pressApart(TmuxPane& pane, const std::string& key, int times) {
+  for (int i = 0; i < times; ++i) {
+    pane.type(key);
+    std::this_thread::sleep_for(150ms);
+  }
+}
+
+// The keys and answers the program's autopilot gives on seed's flight to
+// the approach at freq, flown in this process.
+Flight autopilotFlight(std::uint64_t seed, float freq) {
+  TempDir dir;
+  flightsim::testing::DebriefPlan plan;
+  plan.approach = freq;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  flightsim::testing::recordPilotFlight(plan, seed, con, dir / "pilot.flight");
+  return flightsim::testing::readBack(dir / "pilot.flight");
+}
+
+std::vector<RecordedKey> keysBefore(const Flight& f, std::uint64_t pass) {
+  std::vector<RecordedKey> out;
+  for (const RecordedKey& k : f.keys)
+    if (k.pass < pass) out.push_back(k);
+  return out;
+}
+
+// At 80x24 there is no row to spare: the demo flies the autopilot's own
+// flight to its report, status 0, the terminal restored; its file says it
+// was the demo and holds the autopilot's keys and answers.
+TEST(DemoTerminal, TheDemoLandsAndGivesTheTerminalBack) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 24);
+  startIn(pane, d, "--demo --pace 0 --seed 3 --record d.flight");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  const std::string text = pane.text();
+  EXPECT_NE(text.find("YOU MADE IT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DEMO"), std::string::npos) << text;
+  expectTerminalRestored(pane);
+
+  const Flight demo = flightsim::testing::readBack(dir / "d.flight");
+  EXPECT_EQ(demo.header.start, StartPoint::demo);
+  EXPECT_EQ(demo.header.approach, 112.8f);
+  EXPECT_TRUE(demo.takeovers.empty());
+  ASSERT_TRUE(demo.end);
+  EXPECT_EQ(demo.end->ending, Ending::outcome(0));
+  const Flight pilot = autopilotFlight(3, 112.8f);
+  EXPECT_EQ(demo.keys, pilot.keys);
+  EXPECT_EQ(demo.answers, pilot.answers);
+  EXPECT_EQ(demo.end, pilot.end);
+}
+
+// With --vt52 the demo adds nothing to the console's stream: its replay
+// sends exactly the same bytes.
+TEST(DemoTerminal, Vt52DemoSendsOnlyTheGamesBytesAndReplays) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 24);
+  startIn(pane, d, "--demo --approach 115.9 --vt52 --pace 0 --seed 4 --record d.flight > out1");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  std::remove(pane.file("status").c_str());
+  startIn(pane, d, "--replay d.flight --vt52 --pace 0 --no-record > out2");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  const std::string out1 = readFile(d + "/out1");
+  const std::string out2 = readFile(d + "/out2");
+  EXPECT_GT(out1.size(), 10000u);
+  EXPECT_TRUE(out1 == out2)
+      << "the streams differ from byte "
+      << std::mismatch(out1.begin(), out1.end(), out2.begin(), out2.end()).first - out1.begin();
+  EXPECT_EQ(out1.find("DEMO"), std::string::npos);
+  EXPECT_NE(out1.find("YOU MADE IT"), std::string::npos);
+}
+
+int radial(TmuxPane& pane) {
+  return std::atoi(pane.at(18, 39, 3).c_str());
+}
+
+// A key during the demo takes the controls and is not acted on (here A,
+// which would set the radial to the one the aircraft is on); from then on
+// only the player's keys fly, and the file says where they begin.
+TEST(DemoTerminal, AKeyTakesTheDemoOverAndOnlyThePlayersKeysFlyAfter) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--demo --pace 0.05 --seed 3 --record d.flight");
+  // The caption under the picture says what the autopilot does.
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 5) == "DEMO "; })) << pane.text();
+  EXPECT_EQ(pane.at(24, 22, 18), "ANY KEY TAKES OVER") << pane.text();
+  // En route, the station tuned and the gate radial selected.
+  ASSERT_TRUE(waitFor([&] { return pane.at(3, 68, 9) == "VLF OMEGA" && radial(pane) == 341; }, 40s))
+      << pane.text();
+  pane.type("a");
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "YOU HAVE THE CONTROLS"; }))
+      << pane.text();
+  // A few passes on: the A did nothing, and nothing else flies.
+  const std::string clock = pane.at(0, 66, 6);
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 66, 6) != clock; })) << pane.text();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(radial(pane), 341) << "the take-over key acted\n" << pane.text();
+  // The player puts the nose down into the ground.
+  pressApart(pane, "8", 20);
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  EXPECT_NE(pane.text().find("YOU FLEW INTO THE GROUND"), std::string::npos) << pane.text();
+  expectTerminalRestored(pane);
+
+  const Flight demo = flightsim::testing::readBack(dir / "d.flight");
+  EXPECT_EQ(demo.header.start, StartPoint::demo);
+  ASSERT_EQ(demo.takeovers.size(), 1u);
+  const std::uint64_t from = demo.takeovers[0];
+  // Before the take-over the autopilot's keys, the pass of the A included;
+  // from it on the player's 8s alone.
+  EXPECT_EQ(keysBefore(demo, from), keysBefore(autopilotFlight(3, 112.8f), from));
+  std::size_t players = 0;
+  for (const RecordedKey& k : demo.keys) {
+    if (k.pass < from) continue;
+    EXPECT_EQ(k.key, '8') << "pass " << k.pass;
+    ++players;
+  }
+  EXPECT_GT(players, 0u);
+  for (const RecordedAnswer& a : demo.answers) EXPECT_LT(a.pass, from);
+  ASSERT_TRUE(demo.end);
+  EXPECT_EQ(demo.end->ending, Ending::outcome(1));
+  // The flight taken over replays to its end.
+  flightsim::testing::FakeConsole again;
+  const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
+  EXPECT_EQ(r.ending, Ending::outcome(1));
+  EXPECT_EQ(r.passes, demo.end->pass);
+}
+
+// From final: the approach's picture at the hand-over (the radar altimeter
+// reads), told what to do; with no keys the aircraft flies into the
+// ground, an ordinary report. The file starts at final with no keys.
+TEST(PracticeTerminal, FromFinalThePictureIsTheApproachAndNoKeysCrash) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--start final --seed 3 --pace 0.08 --record f.flight");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(24, 0, 38) == "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
+  })) << pane.text();
+  const int radarAltitude = std::atoi(pane.at(10, 6, 5).c_str());
+  EXPECT_GT(radarAltitude, 100) << pane.text();
+  EXPECT_LT(radarAltitude, 2000) << pane.text();
+  EXPECT_EQ(pane.at(11, 38, 5), "112.8") << pane.text();
+  EXPECT_EQ(pane.at(3, 68, 9), "VLF OMEGA") << pane.text();
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  EXPECT_NE(pane.text().find("YOU FLEW INTO THE GROUND DURING FINAL APPROACH."), std::string::npos)
+      << pane.text();
+  expectTerminalRestored(pane);
+
+  const Flight f = flightsim::testing::readBack(dir / "f.flight");
+  EXPECT_EQ(f.header.start, StartPoint::final);
+  EXPECT_EQ(f.header.approach, 112.8f);
+  EXPECT_TRUE(f.keys.empty());
+  ASSERT_EQ(f.takeovers.size(), 1u);
+  ASSERT_TRUE(f.capture);
+  EXPECT_EQ(f.capture->pass + 1, f.takeovers[0]);
+  ASSERT_TRUE(f.end);
+  EXPECT_EQ(f.end->ending, Ending::outcome(3));
+}
+
+// From the gate: the en-route picture with the DME and the VOR tuned to the
+// approach, told where to turn; the player's keys fly from the hand-over.
+TEST(PracticeTerminal, FromTheGateThePlayersKeysFly) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--start gate --approach 115.9 --seed 5 --pace 0.05 --record g.flight");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(24, 0, 39) == "PRACTICE: TURN ONTO 028 ACROSS THE GATE";
+  })) << pane.text();
+  EXPECT_EQ(pane.at(11, 38, 5), "115.9") << pane.text();
+  const double dme = std::atof(pane.at(22, 38, 5).c_str());
+  EXPECT_GT(dme, 12) << pane.text();
+  EXPECT_LT(dme, 20) << pane.text();
+  EXPECT_EQ(pane.at(10, 6, 5), "     ") << "no radar altimeter before the capture\n" << pane.text();
+  pressApart(pane, "8", 20);
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  EXPECT_NE(pane.text().find("YOU FLEW INTO THE GROUND"), std::string::npos) << pane.text();
+  expectTerminalRestored(pane);
+
+  const Flight f = flightsim::testing::readBack(dir / "g.flight");
+  EXPECT_EQ(f.header.start, StartPoint::gate);
+  EXPECT_EQ(f.header.approach, 115.9f);
+  ASSERT_EQ(f.takeovers.size(), 1u);
+  ASSERT_FALSE(f.keys.empty());
+  for (const RecordedKey& k : f.keys) {
+    EXPECT_EQ(k.key, '8');
+    EXPECT_GE(k.pass, f.takeovers[0]);
+  }
+  ASSERT_TRUE(f.end);
+  EXPECT_EQ(f.end->ending, Ending::outcome(1));
+}
+
+// With --vt52 nothing of the way there goes out but its last picture,
+// painted whole; the practice file replays byte for byte, and in this
+// process to the same end on the same screen.
+TEST(PracticeTerminal, Vt52PracticeStartReplaysByteForByte) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 24);
+  startIn(pane, d,
+          "--start final --approach 112.2 --vt52 --pace 0 --seed 9 --record f.flight > out1");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  std::remove(pane.file("status").c_str());
+  startIn(pane, d, "--replay f.flight --vt52 --pace 0 --no-record > out2");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  const std::string out1 = readFile(d + "/out1");
+  const std::string out2 = readFile(d + "/out2");
+  EXPECT_TRUE(out1 == out2)
+      << "the streams differ from byte "
+      << std::mismatch(out1.begin(), out1.end(), out2.begin(), out2.end()).first - out1.begin();
+
+  const Flight f = flightsim::testing::readBack(dir / "f.flight");
+  flightsim::testing::FakeConsole again;
+  const flightsim::testing::Replayed r = flightsim::testing::replayOn(f, again);
+  ASSERT_TRUE(f.end);
+  EXPECT_EQ(r.ending, f.end->ending);
+  EXPECT_EQ(r.ending, Ending::outcome(3));
+  // The stream is the game's from the hand-over on, nothing before it: the
+  // briefing's clearance never went out.
+  EXPECT_NE(out1.find(again.bytes), std::string::npos);
+  EXPECT_LT(out1.find(again.bytes), 16u);
+  EXPECT_EQ(out1.find("KORVAN"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace flightsim::apptest

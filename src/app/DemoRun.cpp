@@ -64,42 +64,31 @@ class CaptionedPilot final : public KeySource {
 }  // namespace
 
 int runDemo(const Options& options, const Environment& env) {
-  std::string error;
-  const std::optional<RecordTarget> target = recordTarget(options, env, error);
-  if (!target) {
-    say(error);
-    return statusBadOption;
-  }
   const std::optional<autopilot::ApproachChart> chart = autopilot::approachFor(options.approach);
   if (!chart) {
     say("no approach at that frequency");
     return statusBadOption;
   }
-  const std::uint64_t seed = options.seed ? *options.seed : freshSeed();
-  const double pace = options.pace.value_or(0.5);
-  std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
-  if (!host) {
-    say(error);
-    return statusFailed;
-  }
+  int status = 0;
+  std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
+  if (!flight) return status;
+  TerminalHost& host = *flight->host;
   autopilot::PilotKeys pilot(*chart, {}, {});
-  CaptionedPilot captioned(pilot, *host);
+  CaptionedPilot captioned(pilot, host);
   captioned.begin();
-  ReplayConsole demo(*host, host->screen());
+  ReplayConsole demo(host, host.screen());
   demo.addPart(captioned);
   RecordingConsole rec(demo);
   // The autopilot's keys are recorded as any player's, so that the demo
   // replays from its file alone; the take-over line says where the
   // player's own begin.
-  rec.record(openWriter(*target, newFlightHeader(seed, pace, StartPoint::demo, chart->freq)));
+  rec.record(openWriter(
+      flight->target, newFlightHeader(flight->seed, flight->pace, StartPoint::demo, chart->freq)));
   demo.onHandOver([&](const HandOver& h) {
     rec.takeover(h.pass);
-    host->setCaption("YOU HAVE THE CONTROLS");
+    host.setCaption("YOU HAVE THE CONTROLS");
   });
-  const int status = flyOnTerminal(*host, rec, seed);
-  if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
-    say(problem);
-  return status;
+  return flyRecorded(*flight, rec);
 }
 
 }  // namespace flightsim::app

@@ -5,26 +5,12 @@
 namespace flightsim::app {
 
 int runPlay(const Options& options, const Environment& env) {
-  std::string error;
-  const std::optional<RecordTarget> target = recordTarget(options, env, error);
-  if (!target) {
-    say(error);
-    return statusBadOption;
-  }
-  const std::uint64_t seed = options.seed ? *options.seed : freshSeed();
-  const double pace = options.pace.value_or(0.5);
-  std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
-  if (!host) {
-    say(error);
-    return statusFailed;
-  }
-  RecordingConsole rec(*host);
-  rec.record(openWriter(*target, newFlightHeader(seed, pace)));
-  const int status = flyOnTerminal(*host, rec, seed);
-  // After the terminal is given back, never over the picture.
-  if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
-    say(problem);
-  return status;
+  int status = 0;
+  std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
+  if (!flight) return status;
+  RecordingConsole rec(*flight->host);
+  rec.record(openWriter(flight->target, newFlightHeader(flight->seed, flight->pace)));
+  return flyRecorded(*flight, rec);
 }
 
 }  // namespace flightsim::app

@@ -27,26 +27,17 @@ StartPoint startOf(autopilot::PracticePoint point) {
 }  // namespace
 
 int runPractice(const Options& options, const Environment& env) {
-  std::string error;
-  const std::optional<RecordTarget> target = recordTarget(options, env, error);
-  if (!target) {
-    say(error);
-    return statusBadOption;
-  }
   const std::optional<autopilot::ApproachChart> chart = autopilot::approachFor(options.approach);
   if (!chart) {
     say("no approach at that frequency");
     return statusBadOption;
   }
-  const std::uint64_t seed = options.seed ? *options.seed : freshSeed();
-  const double pace = options.pace.value_or(0.5);
-  std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
-  if (!host) {
-    say(error);
-    return statusFailed;
-  }
+  int status = 0;
+  std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
+  if (!flight) return status;
+  TerminalHost& host = *flight->host;
   autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(options.start));
-  ReplayConsole practice(*host, host->screen());
+  ReplayConsole practice(host, host.screen());
   practice.addPart(pilot);
   RecordingConsole rec(practice);
   // The file begins at the hand-over: the autopilot's way there flies
@@ -54,20 +45,19 @@ int runPractice(const Options& options, const Environment& env) {
   // still counted from the departure.
   practice.onHandOver([&](const HandOver& h) {
     rec.recordFromHandOver(
-        openWriter(*target, newFlightHeader(seed, pace, startOf(options.start), chart->freq)),
+        openWriter(flight->target, newFlightHeader(flight->seed, flight->pace,
+                                                   startOf(options.start), chart->freq)),
         h.pass);
-    host->setCaption(practiceCaption(options.start, *chart));
+    host.setCaption(practiceCaption(options.start, *chart));
   });
-  const int status = flyOnTerminal(*host, rec, seed);
+  status = flyRecorded(*flight, rec);
   // Stopped on the way there (a signal) is the stop's own status.
-  if (!pilot.reachedAt() && host->interruption() == 0) {
+  if (!pilot.reachedAt() && host.interruption() == 0) {
     std::string why = "the autopilot did not reach the practice start with seed ";
-    appendUnsigned(why, seed);
+    appendUnsigned(why, flight->seed);
     say(why + ": fly this one from the briefing, or try another seed");
     return statusFailed;
   }
-  if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
-    say(problem);
   return status;
 }
 

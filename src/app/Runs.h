@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FlightFiles.h"
 #include "app/Options.h"
 #include "app/Output.h"
 #include "hosts/TerminalHost.h"
@@ -30,6 +31,24 @@ std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& 
 
 // A seed that differs from run to run.
 std::uint64_t freshSeed();
+
+// What a new flight on the terminal starts from: where it is recorded, its
+// seed and pace, and the terminal, taken last, once the rest is settled.
+struct TerminalFlight {
+  RecordTarget target;
+  std::uint64_t seed = 0;
+  double pace = 0.5;
+  std::unique_ptr<TerminalHost> host;
+};
+
+// Nothing, with its message said and status set, when the options cannot
+// be recorded (2) or there is no terminal (1).
+std::optional<TerminalFlight> takeTerminal(const Options& options, const Environment& env,
+                                           int& status);
+
+// Flies the recorded flight to its end, as flyOnTerminal, then says (after
+// the terminal is given back) what went wrong with its recording.
+int flyRecorded(TerminalFlight& flight, RecordingConsole& rec);
 
 // Flies the game on the host, through rec (the console the game calls),
 // records its end and gives the terminal back; the exit status. ending, when

@@ -49,6 +49,36 @@ std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& 
   return CursesConsole::open(stdout, stdin, pace, error);
 }
 
+std::optional<TerminalFlight> takeTerminal(const Options& options, const Environment& env,
+                                           int& status) {
+  std::string error;
+  std::optional<RecordTarget> target = recordTarget(options, env, error);
+  if (!target) {
+    say(error);
+    status = statusBadOption;
+    return std::nullopt;
+  }
+  TerminalFlight flight;
+  flight.target = std::move(*target);
+  flight.seed = options.seed ? *options.seed : freshSeed();
+  flight.pace = options.pace.value_or(0.5);
+  flight.host = openTerminal(options.vt52, flight.pace, error);
+  if (!flight.host) {
+    say(error);
+    status = statusFailed;
+    return std::nullopt;
+  }
+  return flight;
+}
+
+int flyRecorded(TerminalFlight& flight, RecordingConsole& rec) {
+  const int status = flyOnTerminal(*flight.host, rec, flight.seed);
+  // After the terminal is given back, never over the picture.
+  if (const std::string problem = recordingProblem(flight.target, rec.writer()); !problem.empty())
+    say(problem);
+  return status;
+}
+
 int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
                   std::optional<Ending>* ending) {
   SeededRandom random(seed);

@@ -37,10 +37,6 @@ int runDebrief(const Options& options, const Environment& env) {
     say(error);
     return statusBadOption;
   }
-  if (const std::string why = cannotFly(*loaded); !why.empty()) {
-    say(why);
-    return statusBadOption;
-  }
   const Flight& flight = loaded->flight;
   FlightParts parts(flight);
   const FileKeys& keys = parts.file();

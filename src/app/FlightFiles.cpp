@@ -67,6 +67,22 @@ std::string recordingProblem(const RecordTarget& target, const FlightWriter& wri
   return {};
 }
 
+namespace {
+
+// Why this program cannot fly the file, or "": a practice start needs the
+// autopilot to fly the part before it, to an approach of the station table.
+std::string cannotFly(const LoadedFlight& loaded) {
+  const FlightHeader& h = loaded.flight.header;
+  if (!practicePoint(h.start) || practiceApproach(h)) return {};
+  std::string start(startPointName(h.start));
+  start += ' ';
+  appendFloat(start, h.approach);
+  return loaded.name + " begins at a practice start (\"start " + start +
+         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
+}
+
+}  // namespace
+
 std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
                                        std::string& error) {
   LoadedFlight loaded;
@@ -88,17 +104,8 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
   loaded.name = printable(loaded.path.native(), 200, true);
   loaded.flight = std::move(*read.flight);
   loaded.warnings = std::move(read.warnings);
+  if (error = cannotFly(loaded); !error.empty()) return std::nullopt;
   return loaded;
-}
-
-std::string cannotFly(const LoadedFlight& loaded) {
-  const FlightHeader& h = loaded.flight.header;
-  if (!practicePoint(h.start) || practiceApproach(h)) return {};
-  std::string start(startPointName(h.start));
-  start += ' ';
-  appendFloat(start, h.approach);
-  return loaded.name + " begins at a practice start (\"start " + start +
-         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
 }
 
 }  // namespace flightsim::app

@@ -55,13 +55,9 @@ struct LoadedFlight {
 };
 
 // FILE, or "last" for the most recent flight, read and checked; nothing,
-// with error (the file's name, the line and what is wrong), when it is
-// refused. Reads only.
+// with error (the file's name, the line and what is wrong, or why this
+// program cannot fly it), when it is refused. Reads only.
 std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
                                        std::string& error);
-
-// Why this program cannot fly the file, or "": a practice start needs the
-// autopilot to fly the part before it, to an approach of the station table.
-std::string cannotFly(const LoadedFlight& loaded);
 
 }  // namespace flightsim::app

@@ -61,10 +61,6 @@ int runReplay(const Options& options, const Environment& env) {
     say(error);
     return statusBadOption;
   }
-  if (const std::string why = cannotFly(*loaded); !why.empty()) {
-    say(why);
-    return statusBadOption;
-  }
   const std::optional<RecordTarget> target = recordTarget(options, env, error);
   if (!target) {
     say(error);

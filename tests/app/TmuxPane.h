@@ -253,4 +253,24 @@ inline std::string binary() {
   return FLIGHTSIM_BINARY;
 }
 
+// The binary with args, run in the pane under sh: its exit status and the
+// terminal's modes after it are kept (see exitStatus), and the pane stays
+// alive (a dead pane shows no cursor) with the terminal as the binary left
+// it.
+inline std::string keepingModes(TmuxPane& pane, const std::string& args) {
+  return "LC_ALL=C.UTF-8 " + binary() + " " + args + "; echo EXIT=$? > " + pane.file("status") +
+         "; stty -a > " + pane.file("stty") + "; exec sleep 600";
+}
+
+// "EXIT=N\n" once the command of keepingModes has ended and the modes are
+// kept.
+inline std::string exitStatus(TmuxPane& pane) {
+  std::string s;
+  waitFor([&] {
+    s = readFile(pane.file("status"));
+    return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
+  });
+  return s;
+}
+
 }  // namespace flightsim::apptest

@@ -17,20 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string wrapped(TmuxPane& pane, const std::string& args) {
-  return "LC_ALL=C.UTF-8 " + binary() + " " + args + "; echo EXIT=$? > " + pane.file("status") +
-         "; stty -a > " + pane.file("stty") + "; exec sleep 600";
-}
-
-std::string status(TmuxPane& pane) {
-  std::string s;
-  waitFor([&] {
-    s = readFile(pane.file("status"));
-    return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
-  });
-  return s;
-}
-
 bool shows(TmuxPane& pane, const std::string& text) {
   return pane.text().find(text) != std::string::npos;
 }
@@ -88,7 +74,7 @@ const std::string question = "QUIT THE FLIGHT? (Y/N)";
 // card is the picture before it, cell for cell. The run then goes on.
 TEST(HostKeys, TheClockStandsStillUnderEachCardAndThePictureComesBack) {
   TmuxPane pane(80, 24);
-  pane.start(wrapped(pane, "--pace 2 --seed 7"));
+  pane.start(keepingModes(pane, "--pace 2 --seed 7"));
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL" && clock(pane) != "      "; }))
       << pane.text();
   EXPECT_FALSE(shows(pane, "ESC QUIT")) << pane.text();
@@ -127,7 +113,7 @@ TEST(HostKeys, TheClockStandsStillUnderEachCardAndThePictureComesBack) {
   pane.press("Escape");
   ASSERT_TRUE(waitFor([&] { return shows(pane, question); })) << pane.text();
   pane.type("y");
-  EXPECT_EQ(status(pane), "EXIT=3\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=3\n");
   expectTerminalRestored(pane);
   expectSaneModes(readFile(pane.file("stty")));
   EXPECT_FALSE(shows(pane, "FUEL")) << "the main screen is back\n" << pane.text();
@@ -138,7 +124,7 @@ TEST(HostKeys, TheClockStandsStillUnderEachCardAndThePictureComesBack) {
 // compression goes no further than x8 and back no further than x1.
 TEST(HostKeys, TimeCompressionDoublesThePassesPerSecond) {
   TmuxPane pane(80, 25);
-  pane.start(wrapped(pane, "--pace 0.3 --seed 7"));
+  pane.start(keepingModes(pane, "--pace 0.3 --seed 7"));
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL" && clock(pane) != "      "; }))
       << pane.text();
   const std::string hint = "? KEYS  P PAUSE  ESC QUIT  + - TIME x";
@@ -174,7 +160,7 @@ TEST(HostKeys, TimeCompressionDoublesThePassesPerSecond) {
   pane.press("Escape");
   ASSERT_TRUE(waitFor([&] { return shows(pane, question); })) << pane.text();
   pane.type("Y");
-  EXPECT_EQ(status(pane), "EXIT=3\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=3\n");
   expectTerminalRestored(pane);
   expectSaneModes(readFile(pane.file("stty")));
 }

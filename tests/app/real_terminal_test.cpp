@@ -15,23 +15,6 @@ namespace {
 
 const std::string briefing = "KORVAN 312     CLEARED AS FILED";
 
-// The pane runs the binary under sh and keeps its exit status and the
-// terminal's modes after it; the pane stays alive (a dead pane shows no
-// cursor) with the terminal as the binary left it.
-std::string wrapped(TmuxPane& pane, const std::string& args) {
-  return "LC_ALL=C.UTF-8 " + binary() + " " + args + "; echo EXIT=$? > " + pane.file("status") +
-         "; stty -a > " + pane.file("stty") + "; exec sleep 600";
-}
-
-std::string status(TmuxPane& pane) {
-  std::string s;
-  waitFor([&] {
-    s = readFile(pane.file("status"));
-    return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
-  });
-  return s;
-}
-
 int airspeed(TmuxPane& pane) {
   return std::atoi(pane.at(4, 38, 4).c_str());
 }
@@ -101,7 +84,7 @@ TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
   expectTerminalRestored(pane);
   pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
   pane.press("Enter");
-  EXPECT_EQ(status(pane), "EXIT=130\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=130\n");
   expectSaneModes(readFile(pane.file("stty")));
 }
 
@@ -110,7 +93,7 @@ TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
 // takeoff needs no steering.
 TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
   TmuxPane pane(80, 24);
-  pane.start(wrapped(pane, "--pace 0.2 --seed 22"));
+  pane.start(keepingModes(pane, "--pace 0.2 --seed 22"));
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
   pane.type("lbf");  // flaps, brakes, full thrust: one key a pass
   ASSERT_TRUE(waitFor([&] { return airspeed(pane) >= 150; }, std::chrono::seconds(60)))
@@ -183,7 +166,7 @@ TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
   EXPECT_EQ(rudderNeedle(pane), 42) << pane.text();
 
   pane.press("C-c");
-  EXPECT_EQ(status(pane), "EXIT=130\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=130\n");
   expectTerminalRestored(pane);
 }
 
@@ -196,7 +179,7 @@ TEST(RealTerminal, TakesOffAndTunesTheVorByTypedFrequency) {
 TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
   using namespace std::chrono_literals;
   TmuxPane pane(80, 24);
-  pane.start(wrapped(pane, "--pace 0.2 --seed 5"));
+  pane.start(keepingModes(pane, "--pace 0.2 --seed 5"));
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; })) << pane.text();
   EXPECT_EQ(pane.at(11, 75, 1), ">");
   pane.press("Escape");
@@ -213,7 +196,7 @@ TEST(RealTerminal, ArrowSplitByLagDoesNotReleaseTheBrakes) {
   pane.type("b");
   ASSERT_TRUE(waitFor([&] { return pane.at(13, 75, 1) == ">"; })) << pane.text();
   ::kill(pane.childPid(), SIGTERM);
-  EXPECT_EQ(status(pane), "EXIT=143\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=143\n");
   expectTerminalRestored(pane);
 }
 
@@ -265,7 +248,7 @@ TEST(RealTerminal, TakeoffReportStaysReadableWithItsReverseVideoAboveThePrompt) 
   expectTerminalRestored(pane);
   pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
   pane.press("Enter");
-  EXPECT_EQ(status(pane), "EXIT=0\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=0\n");
   expectSaneModes(readFile(pane.file("stty")));
 }
 
@@ -308,7 +291,7 @@ TEST(RealTerminal, ResizeAndSuspendRedrawRowsThatNoPassRewrites) {
   ASSERT_TRUE(waitFor([&] { return pane.format("#{alternate_on}") == "0"; })) << pane.text();
   pane.type("echo EXIT=$? > " + pane.file("status") + "; stty -a > " + pane.file("stty"));
   pane.press("Enter");
-  EXPECT_EQ(status(pane), "EXIT=130\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=130\n");
   expectTerminalRestored(pane);
   expectSaneModes(readFile(pane.file("stty")));
 }
@@ -317,11 +300,11 @@ TEST(RealTerminal, SignalsEndTheRunWithTheTerminalRestored) {
   const std::pair<int, const char*> cases[] = {{SIGTERM, "EXIT=143\n"}, {SIGHUP, "EXIT=129\n"}};
   for (auto [sig, expected] : cases) {
     TmuxPane pane(80, 24);
-    pane.start(wrapped(pane, "--pace 0.05"));
+    pane.start(keepingModes(pane, "--pace 0.05"));
     ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
     // In the middle of the 7 s pause, which must end at once.
     ::kill(pane.childPid(), sig);
-    EXPECT_EQ(status(pane), expected) << sig;
+    EXPECT_EQ(exitStatus(pane), expected) << sig;
     expectTerminalRestored(pane);
     expectSaneModes(readFile(pane.file("stty")));
     // Only a report leaves the screen behind.
@@ -348,7 +331,7 @@ std::string request(const std::string& size) {
 
 TEST(RealTerminal, SmallTerminalGetsARequestAndTheFullPictureWhenItFits) {
   TmuxPane pane(60, 20);
-  pane.start(wrapped(pane, "--pace 0.05"));
+  pane.start(keepingModes(pane, "--pace 0.05"));
   // Whole words and numbers on each row, however narrow the terminal.
   ASSERT_TRUE(waitFor([&] { return joinedRows(pane) == request("60x20"); })) << pane.text();
   // The game waits: nothing of the briefing is drawn meanwhile.
@@ -367,17 +350,17 @@ TEST(RealTerminal, SmallTerminalGetsARequestAndTheFullPictureWhenItFits) {
   })) << pane.text();
   EXPECT_EQ(pane.text().find("Please enlarge"), std::string::npos);
   ::kill(pane.childPid(), SIGTERM);
-  EXPECT_EQ(status(pane), "EXIT=143\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=143\n");
 }
 
 TEST(RealTerminal, PictureIsCentredInALargerTerminal) {
   TmuxPane pane(100, 30);
-  pane.start(wrapped(pane, "--pace 0.05"));
+  pane.start(keepingModes(pane, "--pace 0.05"));
   ASSERT_TRUE(waitFor([&] { return pane.at(11, 27, 31) == briefing; })) << pane.text();
   EXPECT_EQ(pane.at(8, 17, 31), std::string(31, ' '));
   ASSERT_TRUE(waitFor([&] { return pane.at(3, 13, 4) == "FUEL"; })) << pane.text();
   ::kill(pane.childPid(), SIGTERM);
-  EXPECT_EQ(status(pane), "EXIT=143\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=143\n");
 }
 
 TEST(RealTerminal, TerminalTypesThatCannotShowThePictureGiveStatus1) {
@@ -386,7 +369,7 @@ TEST(RealTerminal, TerminalTypesThatCannotShowThePictureGiveStatus1) {
   pane.start("for t in dumb no-such-terminal; do TERM=$t " + binary() + " 2>>" + err +
              "; echo $? >> " + pane.file("codes") + "; done; echo done > " + pane.file("status") +
              "; stty -a > " + pane.file("stty") + "; exec sleep 600");
-  EXPECT_EQ(status(pane), "done\n");
+  EXPECT_EQ(exitStatus(pane), "done\n");
   EXPECT_EQ(readFile(pane.file("codes")), "1\n1\n");
   EXPECT_NE(readFile(err).find("TERM=dumb"), std::string::npos) << readFile(err);
   expectTerminalRestored(pane);
@@ -399,7 +382,7 @@ TEST(RealTerminal, Vt52StreamGoesOutUnchangedAndABrokenPipeEndsTheRun) {
   pane.start("bash -c " + shQuote(binary() + " --vt52 --pace 0 --seed 1 | head -c 400 > " + out +
                                   "; echo EXIT=${PIPESTATUS[0]} > " + pane.file("status") +
                                   "; stty -a > " + pane.file("stty")));
-  EXPECT_EQ(status(pane), "EXIT=141\n");
+  EXPECT_EQ(exitStatus(pane), "EXIT=141\n");
   const std::string bytes = readFile(out);
   ASSERT_EQ(bytes.size(), 400u);
   EXPECT_EQ(bytes.substr(0, 2),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flight/Dynamics.h"
 #include "flight/Winds.h"
 
 namespace flightsim::autopilot {
@@ -15,7 +16,7 @@ inline float airspeedFor(float lever, float pitch, bool flapsDown) {
 }
 
 inline float verticalSpeedFor(float pitch, float airspeed) {
-  const float v = std::sin(std::fabs(pitch) / degPerRad) * airspeed * 101.6f;
+  const float v = std::sin(std::fabs(pitch) / degPerRad) * airspeed * climbFpmPerKnot;
   return pitch < 0 ? -v : v;
 }
 

@@ -5,11 +5,10 @@
 
 #include "autopilot/AircraftModel.h"
 #include "autopilot/Navigation.h"
+#include "flight/Approach.h"
 
 namespace flightsim::autopilot {
 namespace {
-
-constexpr float feetPerKnotSecond = 1.69f;
 
 // Errors across and below the path are closed over this many passes.
 constexpr float closingPasses = 6;
@@ -25,7 +24,7 @@ constexpr float flareWindowPitch = -2;
 constexpr float noFlareFeet = 50;
 
 float feetPerPass(float airspeed) {
-  return std::max(airspeed, 1.0f) * passSeconds * feetPerKnotSecond;
+  return std::max(airspeed, 1.0f) * passSeconds * approachFpsPerKnot;
 }
 
 }  // namespace
@@ -101,7 +100,7 @@ std::string_view FinalFlying::lateralKey(const FlightView& v) {
 // about as well, so the keys go to the heading.
 std::string_view FinalFlying::verticalKey(const FlightView& v) const {
   const float step = feetPerPass(v.airspeed);
-  const float tanPath = std::tan(IlsTracker::glidePathDeg / degPerRad);
+  const float tanPath = std::tan(glidePathDeg / degPerRad);
   const float nextAlong = ils_.along().mid() - step;
   const float pathNow = std::max(0.0f, ils_.along().mid()) * tanPath;
   const float pathRate = nextAlong > 0 ? -step * tanPath : 0;  // feet a pass

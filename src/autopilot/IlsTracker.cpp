@@ -10,7 +10,6 @@
 namespace flightsim::autopilot {
 namespace {
 
-constexpr float feetPerKnotSecond = 1.69f;
 constexpr float columnsPerFoot = 0.05988024f;
 constexpr float infinite = std::numeric_limits<float>::infinity();
 // Slack for the rounding of the angles where the needles step.
@@ -65,8 +64,8 @@ void IlsTracker::observe(const FlightView& v) {
 
   const float speedLo = std::max(0.0f, v.airspeed - 0.5f);
   const float speedHi = v.airspeed + 0.5f;
-  const float stepLo = speedLo * passSeconds * feetPerKnotSecond;
-  const float stepHi = speedHi * passSeconds * feetPerKnotSecond;
+  const float stepLo = speedLo * passSeconds * approachFpsPerKnot;
+  const float stepHi = speedHi * passSeconds * approachFpsPerKnot;
   const float off = wrap180(v.heading - finalCourse_) / degPerRad;
   const float c = std::cos(off);
   const float s = std::sin(off);

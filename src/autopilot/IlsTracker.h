@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autopilot/PanelReading.h"
+#include "flight/Approach.h"
 
 namespace flightsim::autopilot {
 
@@ -36,17 +37,13 @@ class IlsTracker {
   // Whether it has seen the touchdown (and stopped tracking).
   bool grounded() const { return grounded_; }
 
-  // The outer marker, where the approach begins, and the glide path.
-  static constexpr float startAlong = 36481;
-  static constexpr float glidePathDeg = 2.82471f;
-
  private:
   void observeCross(float lo, float hi);
 
   float finalCourse_;
   int passes_ = 0;
-  float alongLo_ = startAlong;
-  float alongHi_ = startAlong;
+  float alongLo_ = approachStartAlongFt;
+  float alongHi_ = approachStartAlongFt;
   // The sum of the cross-track steps that the headings flown account for.
   float steeredLo_ = 0;
   float steeredHi_ = 0;

@@ -18,7 +18,7 @@ constexpr double glideFullScaleDeg = 0.75;
 constexpr double localizerFullScaleDeg = 1.75;
 
 double milesToThreshold(double along) {
-  return (along - thresholdAlong) / feetPerMile;
+  return (along - thresholdAlongFt) / feetPerMile;
 }
 double tanDeg(double deg) {
   return std::tan(deg / degPerRad);
@@ -31,8 +31,8 @@ struct DistanceAxis {
 };
 
 DistanceAxis distanceAxis(const FlightRecord& r, const Box& plot) {
-  double far = milesToThreshold(approachStartFeet);
-  double near = -runwayLengthFeet / feetPerMile;
+  double far = milesToThreshold(approachStartAlongFt);
+  double near = -runwayLengthFt / feetPerMile;
   forEachState(r, [&](const PassSample& s, bool) {
     if (s.phase != Phase::approach || !std::isfinite(s.along)) return;
     far = std::max(far, milesToThreshold(s.along));
@@ -81,7 +81,7 @@ void approachSeries(SvgText& svg, const FlightRecord& r, std::string_view id, co
 void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   SvgText& svg = page.svg;
   const FlightRecord& r = page.record;
-  double top = tanDeg(glidePathDeg) * approachStartFeet;
+  double top = tanDeg(glidePathDeg) * approachStartAlongFt;
   forEachState(r, [&](const PassSample& s, bool) {
     if (s.phase == Phase::approach && std::isfinite(s.altitude))
       top = std::max<double>(top, s.altitude);
@@ -94,7 +94,7 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   clipBox(svg, "clip-height", plot);
   // The glide path from its origin, with the band inside which the needle
   // still moves.
-  const double farAlong = d.range.hi * feetPerMile + thresholdAlong;
+  const double farAlong = d.range.hi * feetPerMile + thresholdAlongFt;
   const double x0 = d.x(milesToThreshold(0));
   const double x1 = d.x(milesToThreshold(farAlong));
   svg.open("polygon")
@@ -108,7 +108,7 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   svg.line(x0, y(0), x1, y(farAlong * tanDeg(glidePathDeg)), "glide", "glide-path");
   // The runway along the ground, threshold to far end.
   const double xt = d.x(0);
-  const double xe = d.x(-runwayLengthFeet / feetPerMile);
+  const double xe = d.x(-runwayLengthFt / feetPerMile);
   svg.rect(std::min(xt, xe), plot.bottom() - 5, std::fabs(xe - xt), 5, "runway-area");
   approachSeries(svg, r, "approach-height", d.x, y, [](const PassSample& s) { return s.altitude; });
   if (r.touchedDown) svg.circle(d.x(r.touchdownAlong / feetPerMile), y(0), 5, "touchdown");
@@ -140,10 +140,10 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   distanceTicks(svg, d, plot, true);
   clipBox(svg, "clip-offset", plot);
   const double xt = d.x(0);
-  const double xe = d.x(-runwayLengthFeet / feetPerMile);
-  svg.rect(std::min(xt, xe), y(-runwayHalfWidthFeet), std::fabs(xe - xt),
-           y(runwayHalfWidthFeet) - y(-runwayHalfWidthFeet), "runway-area");
-  const double farAlong = d.range.hi * feetPerMile + thresholdAlong;
+  const double xe = d.x(-runwayLengthFt / feetPerMile);
+  svg.rect(std::min(xt, xe), y(-runwayHalfWidthFt), std::fabs(xe - xt),
+           y(runwayHalfWidthFt) - y(-runwayHalfWidthFt), "runway-area");
+  const double farAlong = d.range.hi * feetPerMile + thresholdAlongFt;
   const double x0 = d.x(milesToThreshold(0));
   const double x1 = d.x(milesToThreshold(farAlong));
   const double w = farAlong * tanDeg(localizerFullScaleDeg);

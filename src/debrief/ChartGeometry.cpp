@@ -20,7 +20,7 @@ Position offsetPosition(const FeetFrame& frame, float forward, float right) {
 
 FeetFrame approachFrame(float captureLat, float captureLong, float finalCourse) {
   const Position origin =
-      rhumbStep(captureLat, captureLong, finalCourse, approachStartFeet / feetPerMile);
+      rhumbStep(captureLat, captureLong, finalCourse, approachStartAlongFt / feetPerMile);
   return {origin, finalCourse};
 }
 
@@ -29,9 +29,9 @@ Position approachPosition(const FeetFrame& frame, float along, float across) {
 }
 
 FeetFrame departureFrame() {
-  const Position rollStart = rhumbStep(flightStartLat, flightStartLong, departureHeading + 180,
-                                       runwayLengthFeet / feetPerMile);
-  return {rollStart, departureHeading};
+  const Position rollStart = rhumbStep(flightStartLat, flightStartLong, runwayHeadingDeg + 180,
+                                       runwayLengthFt / feetPerMile);
+  return {rollStart, runwayHeadingDeg};
 }
 
 Position departurePosition(const FeetFrame& frame, float along, float across) {

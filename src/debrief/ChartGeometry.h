@@ -1,27 +1,15 @@
 #pragma once
 
+#include "departure/TakeoffRoll.h"
+#include "flight/Approach.h"
+#include "flight/FlightStart.h"
 #include "flight/Rhumb.h"
+#include "state/Runway.h"
 
 namespace flightsim::debrief {
 
-// Feet per nautical mile as the runway frame counts them: 1.69 feet per
-// second per knot.
-inline constexpr float feetPerMile = 1.69f * 3600;
-
-// The runway frame of the approach: the approach begins this far from the
-// glide-path origin, the threshold lies 750 feet before it and the far end
-// 9,750 feet beyond it; the runway is 200 feet wide.
-inline constexpr float approachStartFeet = 36481;
-inline constexpr float thresholdAlong = 750;
-inline constexpr float farEndAlong = -9750;
-inline constexpr float runwayLengthFeet = 10500;
-inline constexpr float runwayHalfWidthFeet = 100;
-inline constexpr float glidePathDeg = 2.82471f;
-
-// Where the flight phase starts, and the heading of the departure runway.
-inline constexpr float flightStartLat = 39.8667f;
-inline constexpr float flightStartLong = 75.25f;
-inline constexpr float departureHeading = 75;
+// Feet per nautical mile as the runway frame counts them.
+inline constexpr float feetPerMile = approachFpsPerKnot * 3600;
 
 // A point of the Mercator chart, in minutes of arc: x grows east (the
 // longitude west, negated), y north (the meridional parts of the latitude).

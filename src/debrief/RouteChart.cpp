@@ -31,7 +31,7 @@ Position gateMiddle(const NavStation& st) {
 }
 Position finalCourseEnd(const NavStation& st) {
   const Position mid = gateMiddle(st);
-  return rhumbStep(mid.lat, mid.lon, st.navCourseB, approachStartFeet / feetPerMile);
+  return rhumbStep(mid.lat, mid.lon, st.navCourseB, approachStartAlongFt / feetPerMile);
 }
 
 void addTrack(const Page& page, ChartBounds& b) {
@@ -80,8 +80,8 @@ void drawMarks(Page& page, const MercatorChart& chart, std::string_view idPrefix
     svg.circle(c.x, c.y, 7, "capture", std::string(idPrefix) + "capture");
   }
   if (r.touchedDown) {
-    const Position td = approachPosition(page.placer.approach(), r.touchdownAlong + thresholdAlong,
-                                         r.touchdownCross);
+    const Position td = approachPosition(page.placer.approach(),
+                                         r.touchdownAlong + thresholdAlongFt, r.touchdownCross);
     const Pixel t = chart.at(td);
     svg.circle(t.x, t.y, 5, "touchdown", std::string(idPrefix) + "touchdown");
   }
@@ -91,12 +91,12 @@ void drawRunways(Page& page, const MercatorChart& chart, std::string_view idPref
   SvgText& svg = page.svg;
   const FeetFrame& dep = page.placer.departure();
   const Pixel a = chart.at(departurePosition(dep, 0, 0));
-  const Pixel b = chart.at(departurePosition(dep, runwayLengthFeet, 0));
+  const Pixel b = chart.at(departurePosition(dep, runwayLengthFt, 0));
   svg.line(a.x, a.y, b.x, b.y, "runway", std::string(idPrefix) + "departure-runway");
   if (page.record.captured) {
     const FeetFrame& app = page.placer.approach();
-    const Pixel t = chart.at(approachPosition(app, thresholdAlong, 0));
-    const Pixel e = chart.at(approachPosition(app, farEndAlong, 0));
+    const Pixel t = chart.at(approachPosition(app, thresholdAlongFt, 0));
+    const Pixel e = chart.at(approachPosition(app, farEndAlongFt, 0));
     svg.line(t.x, t.y, e.x, e.y, "runway", std::string(idPrefix) + "approach-runway");
   }
 }
@@ -254,7 +254,7 @@ bool drawApproachArea(Page& page, const Box& box) {
   const FlightRecord& r = page.record;
   if (r.captured) {
     bounds.add({r.captureLat, r.captureLong});
-    bounds.add(approachPosition(page.placer.approach(), farEndAlong, 0));
+    bounds.add(approachPosition(page.placer.approach(), farEndAlongFt, 0));
   }
   forEachState(r, [&](const PassSample& s, bool) {
     const Position p = page.placer.at(s);

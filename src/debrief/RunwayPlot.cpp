@@ -22,7 +22,7 @@ struct RunwayPlot {
 
 struct Extent {
   double u0 = -500;
-  double u1 = runwayLengthFeet + 500;
+  double u1 = runwayLengthFt + 500;
   double most = 160;
   void add(double u, double cross) {
     if (!std::isfinite(u) || !std::isfinite(cross)) return;
@@ -61,9 +61,9 @@ RunwayPlot beginRunwayPlot(SvgText& svg, double top, const Extent& e, std::strin
   svg.raw().push_back('\n');
 
   const double rx0 = rp.x(0);
-  const double rx1 = rp.x(runwayLengthFeet);
-  const double ry0 = rp.y(-runwayHalfWidthFeet);
-  const double ry1 = rp.y(runwayHalfWidthFeet);
+  const double rx1 = rp.x(runwayLengthFt);
+  const double ry0 = rp.y(-runwayHalfWidthFt);
+  const double ry1 = rp.y(runwayHalfWidthFt);
   svg.rect(rx0, ry0, rx1 - rx0, ry1 - ry0, "runway-area", std::string(prefix) + "runway");
   svg.line(rx0 + 40, rp.y(0), rx1 - 10, rp.y(0), "runway-line");
   const double bar = (ry1 - ry0) / 13;
@@ -93,7 +93,7 @@ double drawTouchdown(Page& page, double top) {
     return top + 90;
   }
   // The threshold is 750 feet before the glide-path origin of the frame.
-  const auto u = [](float along) { return static_cast<double>(thresholdAlong - along); };
+  const auto u = [](float along) { return static_cast<double>(thresholdAlongFt - along); };
   Extent e;
   e.add(-r.touchdownAlong, r.touchdownCross);
   int rolled = 0;

@@ -9,8 +9,6 @@ namespace flightsim {
 
 namespace {
 
-constexpr float glidePathDeg = 2.82471f;
-
 bool insideMarkerWindow(float along) {
   const bool outer = along > 34960 && along < 38000;
   const bool middle = along > 2534 && along < 5574;

@@ -10,6 +10,11 @@ inline constexpr float approachFpsPerKnot = 1.69f;
 inline constexpr float reverseFpsPerKnot = 1.69344f;
 inline constexpr float reverseKnotsPerFps = 0.590514f;
 
+// The approach begins on the centre line this many feet before the
+// glide-path origin (over the outer marker), on a glide path of this angle.
+inline constexpr float approachStartAlongFt = 36481;
+inline constexpr float glidePathDeg = 2.82471f;
+
 // What an approach step leaves for its drawing.
 struct ApproachStep {
   // The pass began outside the threshold, so the cross-pointer follows the

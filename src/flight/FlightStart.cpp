@@ -2,6 +2,7 @@
 
 #include "console/PanelParts.h"
 #include "console/Screen.h"
+#include "flight/Approach.h"
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
@@ -55,15 +56,15 @@ void setInitialFlightCondition(Sim& sim) {
   fs.omegaLatMin = 52;
   fs.omegaLongDeg = 75;
   fs.omegaLongMin = 15;
-  fs.latitude = 39.8667f;
-  fs.longitude = 75.25f;
+  fs.latitude = flightStartLat;
+  fs.longitude = flightStartLong;
   fs.legStartLat = fs.latitude;
   fs.drLat = fs.latitude;
   fs.legStartLong = fs.longitude;
   fs.drLong = fs.longitude;
   fs.vorFlag = "OUT ";
   fs.dmeDist = 999.9f;
-  fs.rwyAlong = 36481;
+  fs.rwyAlong = approachStartAlongFt;
   fs.clockStep = 3;
   fs.clockSec = 28920;
   fs.prevClockSec = fs.clockSec;

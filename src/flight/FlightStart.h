@@ -5,6 +5,10 @@
 
 namespace flightsim {
 
+// Where the flight phase begins, degrees north and west.
+inline constexpr float flightStartLat = 39.8667f;
+inline constexpr float flightStartLong = 75.25f;
+
 // The flight phase: start-up, the panel, then the flight loop to its report.
 Ending startFlight(Sim& sim);
 

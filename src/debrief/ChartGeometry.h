@@ -1,6 +1,5 @@
 #pragma once
 
-#include "departure/TakeoffRoll.h"
 #include "flight/Approach.h"
 #include "flight/FlightStart.h"
 #include "flight/Rhumb.h"

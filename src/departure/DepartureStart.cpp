@@ -7,6 +7,7 @@
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
+#include "state/Runway.h"
 
 namespace flightsim {
 namespace {

@@ -30,9 +30,8 @@ void updateAltitude(FlightState& fs);
 
 // Degrees to radians in the departure phase (not 0.01745329).
 inline constexpr float departureRadPerDeg = 0.01745201f;
-// The runway's heading, 075, and the same in those radians as written: 75
-// times the factor above rounds one place lower.
-inline constexpr float runwayHeadingDeg = 75;
+// The runway's heading in those radians as written: 75 times the factor
+// above rounds one place lower.
 inline constexpr float runwayHeadingRad = 1.308901f;
 // Feet per minute of climb per knot (not 101.27), and knots per foot per
 // second (not 0.5925).

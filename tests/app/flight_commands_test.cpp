@@ -182,7 +182,7 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
 
   std::filesystem::create_directories(flights);
   const std::string header =
-      "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+      "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION "\nseed 7\npace 0.5\nstart briefing\n";
   writeFile(flights + "/a.flight", header +
                                        "date 2026-12-01T10:00:00+00:00\nkey 1 B\n"
                                        "clock 30 28776\nend 30 takeoff 2\n");
@@ -300,11 +300,11 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
     int status;
     std::string err;
   };
-  writeFile(home / "bad.flight",
-            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart briefing\nkey 3 FF\n");
-  writeFile(home / "long.flight",
-            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0\nstart briefing\nkey 3 B\n"
-            "key 123456789 F\n");
+  writeFile(home / "bad.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+                                 "\nseed 1\npace 0.5\nstart briefing\nkey 3 FF\n");
+  writeFile(home / "long.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+                                  "\nseed 1\npace 0\nstart briefing\nkey 3 B\n"
+                                  "key 123456789 F\n");
   std::filesystem::create_directory(home / "adir");
   const std::string flight = flights + "/2026-12-01-100000-seed3.flight";
   const Case cases[] = {

@@ -24,7 +24,8 @@ using flightsim::testing::snapshot;
 using flightsim::testing::TempDir;
 using flightsim::testing::writeFile;
 
-const std::string header = "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart briefing\n";
+const std::string header =
+    "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION "\nseed 1\npace 0.5\nstart briefing\n";
 
 // A pane whose command waits until everything it writes to the terminal is
 // being captured.
@@ -68,8 +69,8 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
   writeFile(dir / "two.flight", header + "key 3 FF\n");
   writeFile(dir / "answer.flight", header + "key 3 V\nanswer 3 frequency 1e5\n");
   writeFile(dir / "empty.flight", "");
-  writeFile(dir / "final.flight",
-            "flightsim-flight 1\nprogram 1.0.0\nseed 1\npace 0.5\nstart final 113.8\n");
+  writeFile(dir / "final.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+                                  "\nseed 1\npace 0.5\nstart final 113.8\n");
   std::filesystem::create_directory(dir / "adir");
   {
     // 100 MB of noise, refused after its first bytes.
@@ -144,7 +145,8 @@ TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
   ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 4, con, dir / "strike.flight"),
             Ending::takeoffFailure(1));
   std::string text = flightsim::testing::readFile(dir / "strike.flight");
-  text.replace(text.find("program 1.0.0"), 13, "program 0.9.0");
+  const std::string program = "program " FLIGHTSIM_VERSION;
+  text.replace(text.find(program), program.size(), "program 0.9.0");
   // Cut short before the rotation, in the middle of a line: the roll goes
   // on off the end of the runway.
   const Flight whole = flightsim::testing::readBack(dir / "strike.flight");
@@ -172,7 +174,8 @@ TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
                      std::to_string(lines) +
                      "\n"
                      "flightsim: warning: old.flight: recorded by flightsim 0.9.0, this is "
-                     "flightsim 1.0.0: it may fly differently\n"
+                     "flightsim " FLIGHTSIM_VERSION
+                     ": it may fly differently\n"
                      "flightsim: old.flight stops at pass " +
                      std::to_string(cut.lastPass) +
                      " without its end (the recording was cut short): the controls passed to "

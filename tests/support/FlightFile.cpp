@@ -15,7 +15,7 @@ namespace flightsim::testing {
 
 FlightHeader testHeader(std::uint64_t seed) {
   FlightHeader h;
-  h.program = "1.0.0";
+  h.program = FLIGHTSIM_VERSION;  // this program's, so the binary replays it without a warning
   h.seed = seed;
   h.pace = 0;
   return h;

@@ -27,11 +27,8 @@ StartPoint startOf(autopilot::PracticePoint point) {
 }  // namespace
 
 int runPractice(const Options& options, const Environment& env) {
-  const std::optional<autopilot::ApproachChart> chart = autopilot::approachFor(options.approach);
-  if (!chart) {
-    say("no approach at that frequency");
-    return statusBadOption;
-  }
+  const std::optional<autopilot::ApproachChart> chart = approachChart(options);
+  if (!chart) return statusBadOption;
   int status = 0;
   std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
   if (!flight) return status;

@@ -8,6 +8,7 @@
 #include "app/FlightFiles.h"
 #include "app/Options.h"
 #include "app/Output.h"
+#include "autopilot/Approaches.h"
 #include "hosts/TerminalHost.h"
 #include "recorder/RecordingConsole.h"
 #include "state/Ending.h"
@@ -40,6 +41,10 @@ struct TerminalFlight {
   double pace = 0.5;
   std::unique_ptr<TerminalHost> host;
 };
+
+// The approach a demo or a practice start flies to; nothing, with its
+// message said, when the frequency has none.
+std::optional<autopilot::ApproachChart> approachChart(const Options& options);
 
 // Nothing, with its message said and status set, when the options cannot
 // be recorded (2) or there is no terminal (1).

@@ -49,6 +49,12 @@ std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& 
   return CursesConsole::open(stdout, stdin, pace, error);
 }
 
+std::optional<autopilot::ApproachChart> approachChart(const Options& options) {
+  std::optional<autopilot::ApproachChart> chart = autopilot::approachFor(options.approach);
+  if (!chart) say("no approach at that frequency");
+  return chart;
+}
+
 std::optional<TerminalFlight> takeTerminal(const Options& options, const Environment& env,
                                            int& status) {
   std::string error;

@@ -262,6 +262,17 @@ inline std::string keepingModes(TmuxPane& pane, const std::string& args) {
          "; stty -a > " + pane.file("stty") + "; exec sleep 600";
 }
 
+// The file name of the pane, once a command has written it whole (ending
+// with a line end).
+inline std::string statusOf(TmuxPane& pane, const std::string& name) {
+  std::string s;
+  waitFor([&] {
+    s = readFile(pane.file(name));
+    return !s.empty() && s.back() == '\n';
+  });
+  return s;
+}
+
 // "EXIT=N\n" once the command of keepingModes has ended and the modes are
 // kept.
 inline std::string exitStatus(TmuxPane& pane) {

@@ -21,16 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using flightsim::testing::TempDir;
 
-// A file written whole by a pane's command.
-std::string statusOf(TmuxPane& pane, const std::string& name) {
-  std::string s;
-  waitFor([&] {
-    s = readFile(pane.file(name));
-    return !s.empty() && s.back() == '\n';
-  });
-  return s;
-}
-
 // Starts the binary in dir with args, recording into the pane's own state
 // directory unless args say where; its exit status goes to the file status.
 void startIn(TmuxPane& pane, const std::string& dir, const std::string& args) {

@@ -185,16 +185,6 @@ TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
   EXPECT_NE(readFile((dir / "out").string()).find("YOU RAN OUT OF RUNWAY"), std::string::npos);
 }
 
-// Waits for a file to be written whole by a pane's command.
-std::string statusOf(TmuxPane& pane, const std::string& name) {
-  std::string s;
-  waitFor([&] {
-    s = readFile(pane.file(name));
-    return !s.empty() && s.back() == '\n';
-  });
-  return s;
-}
-
 // Fly with --vt52, recorded; replay with --vt52 at pace 0: byte for byte
 // the same stream, the report's hand-back included.
 TEST(ReplayTerminal, Vt52ReplaySendsExactlyTheBytesOfTheFlight) {

@@ -31,20 +31,25 @@ std::string printedPart(std::string_view title) {
   return t;
 }
 
+// The screen of the report of code, wheels down.
+std::string reportScreen(int code) {
+  testing::FakeConsole con;
+  SeededRandom rnd{1};
+  Sim sim{con, rnd};
+  sim.fs.outcome = static_cast<float>(code);
+  sim.fs.gearRow = 12;
+  reportOutcome(sim);
+  return screenText(con.screen);
+}
+
 TEST(ReportTitles, EachOutcomeTitleIsInItsReport) {
   std::set<std::string> seen;
   for (int code = 0; code <= 10; ++code) {
-    testing::FakeConsole con;
-    SeededRandom rnd{1};
-    Sim sim{con, rnd};
-    sim.fs.outcome = static_cast<float>(code);
-    sim.fs.gearRow = 12;
-    reportOutcome(sim);
+    const std::string screen = reportScreen(code);
     const std::string title(reportTitle(code));
     ASSERT_FALSE(title.empty()) << code;
-    EXPECT_NE(screenText(con.screen).find(printedPart(title)), std::string::npos)
-        << code << ": " << title << "\n"
-        << screenText(con.screen);
+    EXPECT_NE(screen.find(printedPart(title)), std::string::npos) << code << ": " << title << "\n"
+                                                                  << screen;
     EXPECT_TRUE(seen.insert(title).second) << "two codes titled " << title;
     EXPECT_EQ(endingTitle(Ending::outcome(code)), title);
   }
@@ -100,13 +105,7 @@ TEST(ReportTitles, TrimAbortIsInItsReport) {
 
 TEST(ReportTitles, PositionBlocks) {
   for (int code = 0; code <= 10; ++code) {
-    testing::FakeConsole con;
-    SeededRandom rnd{1};
-    Sim sim{con, rnd};
-    sim.fs.outcome = static_cast<float>(code);
-    sim.fs.gearRow = 12;
-    reportOutcome(sim);
-    const std::string screen = screenText(con.screen);
+    const std::string screen = reportScreen(code);
     const bool landing = screen.find(landingTitle) != std::string::npos;
     const bool crash = screen.find(crashTitle) != std::string::npos;
     EXPECT_EQ(reportShowsPosition(code), landing || crash) << code;

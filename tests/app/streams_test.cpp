@@ -160,8 +160,8 @@ const Fault faults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, Streams, ::testing::ValuesIn(faults),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Fault>& param) {
+                           return std::string(param.param.name);
                          });
 
 // The last cursor mode sent in the VT52 stream: "x5" hidden, "y5" shown.

@@ -29,8 +29,8 @@ const char* const kAnswers[] = {"115.9\r",
                                 "\r\x1b",
                                 "abc\x1b",
                                 "1e30\r",
-                                "\x7f\x7f"
-                                "12\r",
+                                ("\x7f\x7f"
+                                 "12\r"),
                                 "-.5\r",
                                 "3.40282\r",
                                 "\x1b",

@@ -13,7 +13,8 @@
 
 namespace flightsim {
 
-void PrintTo(const TypedNumber& n, std::ostream* os) {
+// Found by the test framework through argument-dependent lookup.
+static void PrintTo(const TypedNumber& n, std::ostream* os) {
   *os << n.value << " typed as \"" << n.text << '"';
 }
 

@@ -54,7 +54,9 @@ TEST(RecordReplay, EveryRunOfTheFixtureRecordsAndReplaysToTheSameEnd) {
     if (line.empty() || line.front() == '#') continue;
     const auto run = testing::parseRun(line);
     ASSERT_TRUE(run);
-    const auto& [inputs, recorded] = *run;
+    // Named members, not a structured binding: clang 14 cannot capture one.
+    const auto& inputs = run->first;
+    const auto& recorded = run->second;
     SCOPED_TRACE("seed " + std::to_string(inputs.seed));
     const std::filesystem::path file = dir / ("run" + std::to_string(runs++) + ".flight");
 

@@ -11,13 +11,13 @@ bool printable(std::uint8_t b) {
 
 }  // namespace
 
-void CheckingConsole::write(std::string_view bytes) {
-  if (captureBytes) this->bytes.append(bytes);
+void CheckingConsole::write(std::string_view data) {
+  if (captureBytes) bytes.append(data);
   // The screen is fed up to the byte being checked wherever a check needs its
   // cursor: at the start of each run of text and at each line feed. (Plain
   // pointers: the soak runs this for every byte, also in unoptimised builds.)
-  const char* const end = bytes.data() + bytes.size();
-  const char* fed = bytes.data();
+  const char* const end = data.data() + data.size();
+  const char* fed = data.data();
   for (const char* p = fed; p != end;) {
     const auto b = static_cast<std::uint8_t>(*p);
     if (seq_ == Seq::none && printable(b)) {

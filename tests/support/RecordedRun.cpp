@@ -206,13 +206,13 @@ std::optional<std::pair<RunInputs, RunOutput>> parseRun(std::string_view line) {
   return std::pair{std::move(in), out};
 }
 
-void StreamConsole::write(std::string_view bytes) {
-  for (char c : bytes) {
+void StreamConsole::write(std::string_view data) {
+  for (char c : data) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ULL;
   }
-  length += bytes.size();
-  FakeConsole::write(bytes);
+  length += data.size();
+  FakeConsole::write(data);
 }
 
 std::optional<TypedNumber> StreamConsole::readNumber(std::string_view prompt, int maxChars) {

@@ -17,8 +17,12 @@ else ifneq ($(TYPE),)
 endif
 
 FUZZ_SECONDS ?= 20
+# What the build holds and what it installs first: everything but for `make run`.
+CMAKE_FLAGS += $(TOOLS_FLAGS)
+TOOLS_FLAGS = -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=ON
+DEPS_TASK = test
 
-.PHONY: run test build configure bench measure fuzz clean deps
+.PHONY: run test build configure bench measure fuzz clean deps deb check-deb
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -26,7 +30,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS) $(TARGETS)
 
-# A player's build: only the game, and never stopped by a warning.
+# A player's build: only the game and what it needs, in a directory of its
+# own (so switching with `make test` rebuilds nothing), never stopped by a
+# warning.
+run: BUILD := $(BUILD)-run
+run: TOOLS_FLAGS = -DFLIGHTSIM_TESTS=OFF -DFLIGHTSIM_BENCH=OFF
+run: DEPS_TASK = run
 run: CMAKE_FLAGS += -DFLIGHTSIM_WERROR=OFF
 run: TARGETS = --target flightsim
 run: build
@@ -46,7 +55,8 @@ measure: build
 # Short libFuzzer runs of the emulated console, the whole game, the flight
 # file reader and the replay of what it reads (clang).
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF -DFLIGHTSIM_WERROR=ON
+	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF \
+	  -DFLIGHTSIM_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay
 	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game build-fuzz/corpus-flight \
 	  build-fuzz/corpus-replay
@@ -55,8 +65,22 @@ fuzz: deps
 	./build-fuzz/fuzz_flight -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus-flight
 	./build-fuzz/fuzz_replay -max_total_time=$(FUZZ_SECONDS) -max_len=2048 build-fuzz/corpus-replay
 
+# The Debian package, built by debhelper from a copy of the tracked tree (and
+# what is changed in it) in build-deb/, so the tree itself stays clean.
+deb:
+	@bash tools/install-deps.sh package
+	rm -rf build-deb && mkdir -p build-deb/flightsim
+	git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t build-deb/flightsim
+	cd build-deb/flightsim && dpkg-buildpackage -us -uc -b -j$(JOBS)
+	@ls build-deb/*.deb
+
+# The package checked: lintian, installed into a throw-away root, run,
+# removed.
+check-deb: deb
+	bash tools/check-deb.sh build-deb/flightsim_*.deb
+
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh $(DEPS_TASK)
 
 clean:
 	rm -rf build build-*

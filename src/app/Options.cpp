@@ -10,7 +10,7 @@ namespace flightsim::app {
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view usageHead =
     "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --demo [--approach FREQ] [--seed N] [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
@@ -72,15 +72,42 @@ constexpr std::string_view usage =
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
     "                  goes on\n"
     "  + and -         time compression: + halves the real time of a pass,\n"
-    "                  - doubles it again, from x1 (the pace) to x8 and back\n"
-    "Exit status: 0 after any report, 3 after quitting with Escape and Y, 130\n"
-    "after Ctrl-C, 131 after Ctrl-\\, 143 after SIGTERM, 129 after a hang-up or\n"
-    "a lost terminal, 141 when the --vt52 output pipe closes, 2 for a bad\n"
-    "option or a flight file that cannot be flown, 1 when there is no terminal\n"
-    "to play on, a file cannot be written or the autopilot did not reach a\n"
-    "practice start.\n";
+    "                  - doubles it again, from x1 (the pace) to x8 and back\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
+
+// Words filled into lines of at most width characters.
+std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out.append(word);
+    lineLength += word.size();
+  }
+  return out + '\n';
+}
+
+// The help text's paragraph of exit statuses, from their one table.
+std::string exitStatusParagraph() {
+  std::string text = "Exit status:";
+  for (const exitstatus::Meaning& m : exitstatus::meanings) {
+    text += text.size() > 12 ? ", " : " ";
+    text += std::to_string(m.status);
+    text += ' ';
+    text.append(m.help);
+  }
+  return wrapped(text + ".", 74);
+}
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
   std::uint64_t v = 0;
@@ -152,8 +179,8 @@ std::string conflict(const Given& g) {
 
 }  // namespace
 
-std::string_view usageText() {
-  return usage;
+std::string usageText() {
+  return std::string(usageHead) + exitStatusParagraph();
 }
 
 std::string_view versionText() {

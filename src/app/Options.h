@@ -6,12 +6,9 @@
 #include <string_view>
 
 #include "autopilot/Plan.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim::app {
-
-// Exit statuses of the program itself (a flight's own come from its end).
-inline constexpr int statusFailed = 1;     // no terminal, a file not written
-inline constexpr int statusBadOption = 2;  // a bad option, a file refused
 
 enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
 
@@ -40,7 +37,7 @@ struct Options {
 // The options, or nothing with the reason they are wrong.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
-std::string_view usageText();
+std::string usageText();
 std::string_view versionText();
 
 // The program's version, as flight files record it.

@@ -61,7 +61,7 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   std::optional<RecordTarget> target = recordTarget(options, env, error);
   if (!target) {
     say(error);
-    status = statusBadOption;
+    status = exitstatus::badOption;
     return std::nullopt;
   }
   TerminalFlight flight;
@@ -71,7 +71,7 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   flight.host = openTerminal(options.vt52, flight.pace, error);
   if (!flight.host) {
     say(error);
-    status = statusFailed;
+    status = exitstatus::failed;
     return std::nullopt;
   }
   return flight;
@@ -100,7 +100,7 @@ int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
     // and the recording keeps what it had.
     host.close(false);
     say(e.what());
-    return statusFailed;
+    return exitstatus::failed;
   }
 }
 

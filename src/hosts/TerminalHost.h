@@ -9,6 +9,7 @@
 #include "hosts/HostCards.h"
 #include "hosts/KeyInput.h"
 #include "hosts/SignalWatch.h"
+#include "state/ExitStatus.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -29,8 +30,6 @@ class TerminalHost : public Console {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The exit status of a run the player quit (Escape, then Y).
-  static constexpr int statusQuitKey = 3;
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
   static constexpr int mostCompression = 8;
 

@@ -123,7 +123,7 @@ bool TerminalHost::askToQuit() {
   // The picture comes back first, so that the run ends as any other stop
   // leaves it.
   takeCardAway();
-  if (quit) stop(statusQuitKey);
+  if (quit) stop(exitstatus::quit);
   return quit;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "state/ExitStatus.h"
+
 #include "app/TmuxPane.h"
 
 namespace flightsim::apptest {
@@ -55,6 +57,26 @@ TEST(Options, HelpAndVersionPrintToStdout) {
   const Outcome version = runDetached("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("flightsim ", 0), 0u) << version.out;
+}
+
+// Each status of the one table is in the help text, with its words, in the
+// table's order (the help text's line breaks fall anywhere in the words).
+TEST(Options, HelpListsEveryExitStatusOfTheTable) {
+  const Outcome help = runDetached("--help");
+  const std::size_t at = help.out.find("Exit status: ");
+  ASSERT_NE(at, std::string::npos) << help.out;
+  std::string paragraph = help.out.substr(at);
+  for (char& c : paragraph)
+    if (c == '\n') c = ' ';
+  std::string expected = "Exit status:";
+  for (const exitstatus::Meaning& m : exitstatus::meanings) {
+    expected += m.status == exitstatus::meanings[0].status ? " " : ", ";
+    expected += std::to_string(m.status) + " " + std::string(m.help);
+  }
+  EXPECT_EQ(paragraph, expected + ". ");
+  // A signal's status is 128 + its number, as the shell reports it.
+  EXPECT_EQ(exitstatus::interrupt, 130);
+  EXPECT_EQ(exitstatus::brokenPipe, 141);
 }
 
 TEST(Options, NoTerminalToPlayOnGivesStatus1) {

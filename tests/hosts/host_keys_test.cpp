@@ -19,6 +19,7 @@
 #include "hosts/PipeHost.h"
 #include "program/Program.h"
 #include "sim/Sim.h"
+#include "state/ExitStatus.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 
@@ -137,7 +138,7 @@ TEST_F(HostKeysTest, EscapeThenYStopsTheRunWithItsOwnStatus) {
       type(c.typed);
       for (int pass = 0; pass < 400 && host.interruption() == 0; ++pass) seen += host.readKey();
     }
-    EXPECT_EQ(host.interruption(), TerminalHost::statusQuitKey) << c.what;
+    EXPECT_EQ(host.interruption(), exitstatus::quit) << c.what;
     EXPECT_EQ(seen, "") << c.what;
     EXPECT_EQ(host.readKey(), "") << c.what;
     // The picture is back before the run ends, as every other stop leaves it.
@@ -282,7 +283,7 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
   }
   done = true;
   driver.join();
-  EXPECT_EQ(ending, Ending::interrupted(TerminalHost::statusQuitKey));
+  EXPECT_EQ(ending, Ending::interrupted(exitstatus::quit));
   EXPECT_EQ(ending.exitStatus(), 3);
 
   const std::vector<PipeHost::Update> updates = host.cardUpdates();

@@ -32,8 +32,9 @@ constexpr std::string_view usageHead =
     "                  before the gate, slowed and configured, to turn onto the\n"
     "                  final course) or final (on the ILS, just captured)\n"
     "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
-    "                  its station (default 112.8, the nearest; the others:\n"
-    "                  115.9 112.7 112.2 115.5 116.4)\n"
+    "                  its station (default ";
+// Here the default approach, the others and the rest of the options.
+constexpr std::string_view usageOptions =
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
     "                  (default: a fresh one each run); the same seed and the\n"
     "                  same keys fly the same flight again\n"
@@ -142,13 +143,19 @@ std::optional<float> parseFrequency(std::string_view text) {
   return v;
 }
 
-std::string approachList() {
+std::string frequencyText(float freq) {
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  return std::string(text, res.ptr);
+}
+
+// The approaches' frequencies, but the one of skip.
+std::string approachList(std::optional<float> skip = std::nullopt) {
   std::string list;
-  for (const float f : autopilot::approachFrequencies()) {
-    char text[16];
-    const auto res = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed, 1);
+  for (const NavStation& st : approachStations) {
+    if (st.navFreq == skip) continue;
     if (!list.empty()) list += ' ';
-    list.append(text, res.ptr);
+    list += frequencyText(st.navFreq);
   }
   return list;
 }
@@ -180,7 +187,9 @@ std::string conflict(const Given& g) {
 }  // namespace
 
 std::string usageText() {
-  return std::string(usageHead) + exitStatusParagraph();
+  return std::string(usageHead) + frequencyText(defaultApproach) +
+         ", the nearest; the others:\n                  " + approachList(defaultApproach) + ")\n" +
+         std::string(usageOptions) + exitStatusParagraph();
 }
 
 std::string_view versionText() {

@@ -6,14 +6,12 @@
 #include <string_view>
 
 #include "autopilot/Plan.h"
+#include "flight/NavDatabase.h"
 #include "state/ExitStatus.h"
 
 namespace flightsim::app {
 
 enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
-
-// The approach of --demo and --start when none is asked for: the nearest.
-inline constexpr float defaultApproach = 112.8f;
 
 struct Options {
   Mode mode = Mode::play;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "flight/NavDatabase.h"
 #include "hosts/CursesConsole.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
@@ -41,12 +42,17 @@ std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& 
     error = "standard output is closed";
     return nullptr;
   }
-  if (vt52) return RawConsole::open(STDOUT_FILENO, STDIN_FILENO, pace, error);
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  std::unique_ptr<TerminalHost> host;
+  if (vt52) {
+    host = RawConsole::open(STDOUT_FILENO, STDIN_FILENO, pace, error);
+  } else if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal (or use --vt52)";
     return nullptr;
+  } else {
+    host = CursesConsole::open(stdout, stdin, pace, error);
   }
-  return CursesConsole::open(stdout, stdin, pace, error);
+  if (host) host->setApproaches(approachStations);
+  return host;
 }
 
 std::optional<autopilot::ApproachChart> approachChart(const Options& options) {

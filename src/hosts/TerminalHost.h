@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Console.h"
 #include "hosts/HostCards.h"
@@ -52,6 +54,10 @@ class TerminalHost : public Console {
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
   int timeCompression() const { return compression_; }
+  // The approaches the flight's key card lists.
+  void setApproaches(std::span<const NavStation> approaches) {
+    approaches_.assign(approaches.begin(), approaches.end());
+  }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -123,6 +129,7 @@ class TerminalHost : public Console {
   int interruption_ = 0;
   std::optional<Card> card_;
   int compression_ = 1;
+  std::vector<NavStation> approaches_;
   std::string caption_;
   std::string hint_;
 };

@@ -99,7 +99,7 @@ void TerminalHost::takeCardAway() {
 }
 
 void TerminalHost::showKeyCard() {
-  showCard(keyCard(phaseOnScreen(screen_), compression_));
+  showCard(keyCard(phaseOnScreen(screen_), compression_, approaches_));
   awaitPress();
   takeCardAway();
 }

@@ -201,6 +201,7 @@ TEST_F(HostKeysTest, TimeCompressionShortensThePassesNotThePauses) {
 // it.
 TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
   PipeHost host(keys(), 0.01);
+  host.setApproaches(approachStations);
   SeededRandom random(3);
   Sim sim(host, random);
   flightStartUp(sim);
@@ -222,10 +223,8 @@ TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
   std::size_t freqRow = 0;
   while (freqRow < rows.size() && !hasText(rows[freqRow], "APPROACH FREQ")) ++freqRow;
   ASSERT_LT(freqRow + 2, rows.size()) << card;
-  Tables tables;
-  fillNavStations(tables);
   int approaches = 0;
-  for (const NavStation& st : tables.navStations) {
+  for (const NavStation& st : navDatabase) {
     if (st.navCourseA == 0 && st.navCourseB == 0) continue;
     ++approaches;
     char buf[16];

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "departure/DepartureStart.h"
+#include "flight/NavDatabase.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "protocol/Protocol.h"
@@ -191,7 +192,7 @@ TEST_F(RawConsoleTest, CardsGoOutInTheConsolesBytesAndTheRepaintTakesThemAway) {
     }
     // Only the card's cells changed while it was up.
     ScreenModel expected = before;
-    expected.feed(cardBytes(c.key == "?"   ? keyCard(Phase::departure, 1)
+    expected.feed(cardBytes(c.key == "?"   ? keyCard(Phase::departure, 1, approachStations)
                             : c.key == "p" ? pauseCard()
                                            : quitCard()));
     EXPECT_EQ(cellDifference(during, expected), "") << c.what;

@@ -30,10 +30,19 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --long with --logbook: the flights' full file names.
+  bool logbookLong = false;
 };
+
+// Seconds per pass of a new flight when --pace is not given.
+inline constexpr double defaultPace = 0.5;
 
 // The options, or nothing with the reason they are wrong.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+// The pace of a new flight, and of a replay of one flown at recorded.
+double flightPace(const Options& options);
+double replayPace(const Options& options, double recorded);
 
 std::string usageText();
 std::string_view versionText();

@@ -68,7 +68,7 @@ int runReplay(const Options& options, const Environment& env) {
   }
   for (const std::string& w : loaded->warnings) say("warning: " + w);
   const Flight& flight = loaded->flight;
-  const double pace = options.pace.value_or(flight.header.pace);
+  const double pace = replayPace(options, flight.header.pace);
   std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
   if (!host) {
     say(error);

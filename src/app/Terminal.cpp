@@ -73,7 +73,7 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   TerminalFlight flight;
   flight.target = std::move(*target);
   flight.seed = options.seed ? *options.seed : freshSeed();
-  flight.pace = options.pace.value_or(0.5);
+  flight.pace = flightPace(options);
   flight.host = openTerminal(options.vt52, flight.pace, error);
   if (!flight.host) {
     say(error);

@@ -174,6 +174,32 @@ std::string badValue(std::string_view name, std::string_view value, std::string_
          ")";
 }
 
+template <bool Options::*field>
+std::string setFlag(Options& o, std::string_view) {
+  o.*field = true;
+  return {};
+}
+
+template <Mode mode>
+std::string setMode(Options& o, std::string_view) {
+  o.mode = mode;
+  return {};
+}
+
+template <std::optional<std::string> Options::*field>
+std::string setFile(Options& o, std::string_view name) {
+  o.*field = std::string(name);
+  return {};
+}
+
+// --replay and --debrief: the flight file and what to do with it.
+template <Mode mode>
+std::string setFlight(Options& o, std::string_view name) {
+  o.mode = mode;
+  o.flight = std::string(name);
+  return {};
+}
+
 constexpr OptionSpec optionTable[] = {
     {"--seed", "", Takes::value,
      [](Options& o, std::string_view v) {
@@ -185,38 +211,12 @@ constexpr OptionSpec optionTable[] = {
        o.pace = parsePace(v);
        return o.pace ? std::string() : badValue("--pace", v, "seconds, 0 or more");
      }},
-    {"--vt52", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.vt52 = true;
-       return std::string();
-     }},
-    {"--record", "", Takes::fileName,
-     [](Options& o, std::string_view v) {
-       o.record = std::string(v);
-       return std::string();
-     }},
-    {"--no-record", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.noRecord = true;
-       return std::string();
-     }},
-    {"--replay", "", Takes::fileName,
-     [](Options& o, std::string_view v) {
-       o.mode = Mode::replay;
-       o.flight = std::string(v);
-       return std::string();
-     }},
-    {"--debrief", "", Takes::fileName,
-     [](Options& o, std::string_view v) {
-       o.mode = Mode::debrief;
-       o.flight = std::string(v);
-       return std::string();
-     }},
-    {"--demo", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.mode = Mode::demo;
-       return std::string();
-     }},
+    {"--vt52", "", Takes::nothing, setFlag<&Options::vt52>},
+    {"--record", "", Takes::fileName, setFile<&Options::record>},
+    {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
+    {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
+    {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
+    {"--demo", "", Takes::nothing, setMode<Mode::demo>},
     {"--start", "", Takes::value,
      [](Options& o, std::string_view v) {
        const auto point = autopilot::practicePointNamed(v);
@@ -236,26 +236,10 @@ constexpr OptionSpec optionTable[] = {
        o.approach = *freq;
        return std::string();
      }},
-    {"--logbook", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.mode = Mode::logbook;
-       return std::string();
-     }},
-    {"--long", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.logbookLong = true;
-       return std::string();
-     }},
-    {"--csv", "", Takes::nothing,
-     [](Options& o, std::string_view) {
-       o.csv = true;
-       return std::string();
-     }},
-    {"--output", "-o", Takes::fileName,
-     [](Options& o, std::string_view v) {
-       o.output = std::string(v);
-       return std::string();
-     }},
+    {"--logbook", "", Takes::nothing, setMode<Mode::logbook>},
+    {"--long", "", Takes::nothing, setFlag<&Options::logbookLong>},
+    {"--csv", "", Takes::nothing, setFlag<&Options::csv>},
+    {"--output", "-o", Takes::fileName, setFile<&Options::output>},
     {"--help", "-h", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
     {"--version", "", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
 };

@@ -223,6 +223,18 @@ TEST(Options, HelpListsEveryExitStatusOfTheTable) {
   EXPECT_EQ(exitstatus::brokenPipe, 141);
 }
 
+// make run takes the player's quit and an interrupt of the game for a run
+// that went well: the statuses it lists are the header's.
+TEST(Options, MakeRunTakesTheQuitStatusesOfTheHeader) {
+  const std::string makefile = readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/Makefile");
+  const std::string key = "\nRUN_ENDS_OK = ";
+  const std::size_t at = makefile.find(key);
+  ASSERT_NE(at, std::string::npos) << "no RUN_ENDS_OK in the Makefile";
+  const std::size_t from = at + key.size();
+  EXPECT_EQ(makefile.substr(from, makefile.find('\n', from) - from),
+            std::to_string(exitstatus::quit) + " " + std::to_string(exitstatus::interrupt));
+}
+
 TEST(Options, NoTerminalToPlayOnGivesStatus1) {
   for (const char* args : {"", "--seed 5 --pace 0", "--vt52", "--vt52 --pace=0"}) {
     const Outcome o = runDetached(args);

@@ -30,9 +30,10 @@ constexpr std::string_view usageHead =
     "                  hands you the controls from the next pass on (that key\n"
     "                  is not acted on)\n"
     "  --start POINT   practice an approach: the autopilot flies the way there\n"
-    "                  unseen, and you get the controls at POINT: gate (5 nm\n"
-    "                  before the gate, slowed and configured, to turn onto the\n"
-    "                  final course) or final (on the ILS, just captured)\n"
+    "                  unseen, and you get the controls at POINT: gate (on the\n"
+    "                  line into the gate, its middle 5 nm ahead, slowed and\n"
+    "                  configured, to turn onto the final course) or final (on\n"
+    "                  the ILS, just captured)\n"
     "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
     "                  its station (default ";
 // Here the default approach, the others and the rest of the options.

@@ -223,6 +223,34 @@ TEST(Options, HelpListsEveryExitStatusOfTheTable) {
   EXPECT_EQ(exitstatus::brokenPipe, 141);
 }
 
+// The guide's and the manual's paragraphs of exit statuses name each
+// status of the table.
+TEST(Options, GuideAndManualNameEveryExitStatus) {
+  struct Doc {
+    const char* file;
+    const char* from;
+    const char* to;
+  };
+  for (const Doc& doc : {Doc{"README.md", "Exit status: ", "A replay ends"},
+                         Doc{"doc/flightsim.1", ".SH EXIT STATUS", "A replay exits"}}) {
+    const std::string text = readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/" + doc.file);
+    const std::size_t from = text.find(doc.from);
+    ASSERT_NE(from, std::string::npos) << doc.file;
+    const std::string paragraph = text.substr(from, text.find(doc.to, from) - from);
+    for (const exitstatus::Meaning& m : exitstatus::meanings) {
+      const std::string number = std::to_string(m.status);
+      bool found = false;
+      for (std::size_t at = paragraph.find(number); at != std::string::npos && !found;
+           at = paragraph.find(number, at + 1)) {
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        found = (at == 0 || !isDigit(paragraph[at - 1])) &&
+                (at + number.size() == paragraph.size() || !isDigit(paragraph[at + number.size()]));
+      }
+      EXPECT_TRUE(found) << doc.file << " does not name status " << number << ":\n" << paragraph;
+    }
+  }
+}
+
 // make run takes the player's quit and an interrupt of the game for a run
 // that went well: the statuses it lists are the header's.
 TEST(Options, MakeRunTakesTheQuitStatusesOfTheHeader) {

@@ -247,14 +247,21 @@ constexpr OptionSpec optionTable[] = {
 
 constexpr std::size_t optionCount = std::size(optionTable);
 
+// An option by its name, found in the table when the program is built: a
+// name that is not there does not compile.
+struct OptionName {
+  std::size_t index = 0;
+  // Implicit, so that g["--seed"] reads as the option it asks about.
+  consteval OptionName(const char* name) {
+    while (optionTable[index].name != name)
+      if (++index == optionCount) throw "no such option";
+  }
+};
+
 // Which options were given, by their place in the table.
 struct Given {
   std::array<bool, optionCount> at{};
-  bool operator[](std::string_view name) const {
-    for (std::size_t i = 0; i < optionCount; ++i)
-      if (optionTable[i].name == name) return at[i];
-    return false;
-  }
+  bool operator[](OptionName option) const { return at[option.index]; }
 };
 
 // The option an argument names and the value written into it ("--seed=5",

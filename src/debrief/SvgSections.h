@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -42,7 +41,7 @@ struct Page {
   SvgText& svg;
   const FlightRecord& record;
   const DebriefInfo& info;
-  const std::array<NavStation, 16>& stations;  // the navigation database
+  std::span<const NavStation> stations;  // the navigation database
   TrackPlacer placer;
 };
 

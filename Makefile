@@ -38,8 +38,14 @@ run: TOOLS_FLAGS = -DFLIGHTSIM_TESTS=OFF -DFLIGHTSIM_BENCH=OFF
 run: DEPS_TASK = run
 run: CMAKE_FLAGS += -DFLIGHTSIM_WERROR=OFF
 run: TARGETS = --target flightsim
+# A player's quit (Escape and Y, status 3) and an interrupt that reaches
+# only the game (130) end the game, not the build: make says nothing of them
+# (src/state/ExitStatus.h names the statuses). A Ctrl-C at the keyboard
+# reaches make too, which then stops with its own "Interrupt".
+RUN_ENDS_OK = 3 130
 run: build
-	./$(BUILD)/flightsim $(ARGS)
+	@./$(BUILD)/flightsim $(ARGS); status=$$?; \
+	for ok in $(RUN_ENDS_OK); do [ $$status -ne $$ok ] || exit 0; done; exit $$status
 
 test: CMAKE_FLAGS += -DFLIGHTSIM_WERROR=ON
 test: build

@@ -9,8 +9,9 @@ int runCommand(int argc, const char* const* argv, const Environment& env) {
   const std::optional<Options> options = parseOptions(argc, argv, error);
   if (!options) {
     say(error);
-    std::fwrite(usageText().data(), 1, usageText().size(), stderr);
-    return statusBadOption;
+    const std::string usage = usageText();
+    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    return exitstatus::badOption;
   }
   switch (options->mode) {
     case Mode::help:

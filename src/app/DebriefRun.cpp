@@ -35,7 +35,7 @@ int runDebrief(const Options& options, const Environment& env) {
   const std::optional<LoadedFlight> loaded = loadFlight(options.flight, env, error);
   if (!loaded) {
     say(error);
-    return statusBadOption;
+    return exitstatus::badOption;
   }
   const Flight& flight = loaded->flight;
   FlightParts parts(flight);
@@ -44,7 +44,7 @@ int runDebrief(const Options& options, const Environment& env) {
     std::string why = loaded->name + ": a flight of more than ";
     appendUnsigned(why, maxDebriefPasses);
     say(why + " passes, too long to debrief");
-    return statusBadOption;
+    return exitstatus::badOption;
   }
   for (const std::string& w : loaded->warnings) say("warning: " + w);
   const std::filesystem::path out =
@@ -77,7 +77,7 @@ int runDebrief(const Options& options, const Environment& env) {
   }
   if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
     say(*problem);
-    return statusFailed;
+    return exitstatus::failed;
   }
   writeOut("debrief written to " + printable(out.native(), 200, true) + "\n");
   return 0;

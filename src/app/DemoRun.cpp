@@ -65,7 +65,7 @@ class CaptionedPilot final : public KeySource {
 
 int runDemo(const Options& options, const Environment& env) {
   const std::optional<autopilot::ApproachChart> chart = approachChart(options);
-  if (!chart) return statusBadOption;
+  if (!chart) return exitstatus::badOption;
   int status = 0;
   std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
   if (!flight) return status;

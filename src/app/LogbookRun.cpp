@@ -10,12 +10,12 @@ int runLogbook(const Environment& env) {
   const std::filesystem::path dir = flightsDir(env, error);
   if (dir.empty()) {
     say(error);
-    return statusFailed;
+    return exitstatus::failed;
   }
   const Logbook book = readLogbook(dir, programVersion());
   if (!book.error.empty()) {
     say(book.error);
-    return statusFailed;
+    return exitstatus::failed;
   }
   return printText(logbookText(book), "logbook");
 }

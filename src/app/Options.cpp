@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -10,7 +12,7 @@ namespace flightsim::app {
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view usageHead =
     "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --demo [--approach FREQ] [--seed N] [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
@@ -18,7 +20,7 @@ constexpr std::string_view usage =
     "                 [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --logbook\n"
+    "       flightsim --logbook [--long]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
@@ -28,12 +30,14 @@ constexpr std::string_view usage =
     "                  hands you the controls from the next pass on (that key\n"
     "                  is not acted on)\n"
     "  --start POINT   practice an approach: the autopilot flies the way there\n"
-    "                  unseen, and you get the controls at POINT: gate (5 nm\n"
-    "                  before the gate, slowed and configured, to turn onto the\n"
-    "                  final course) or final (on the ILS, just captured)\n"
+    "                  unseen, and you get the controls at POINT: gate (on the\n"
+    "                  line into the gate, its middle 5 nm ahead, slowed and\n"
+    "                  configured, to turn onto the final course) or final (on\n"
+    "                  the ILS, just captured)\n"
     "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
-    "                  its station (default 112.8, the nearest; the others:\n"
-    "                  115.9 112.7 112.2 115.5 116.4)\n"
+    "                  its station (default ";
+// Here the default approach, the others and the rest of the options.
+constexpr std::string_view usageOptions =
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
     "                  (default: a fresh one each run); the same seed and the\n"
     "                  same keys fly the same flight again\n"
@@ -58,6 +62,7 @@ constexpr std::string_view usage =
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
     "  --logbook       list the recorded flights, newest first\n"
+    "  --long          with --logbook: the flights' full file names\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
     "                  as an SVG picture (default: FILE with .svg)\n"
     "  --csv           with --debrief: a table of every pass instead (default:\n"
@@ -72,15 +77,42 @@ constexpr std::string_view usage =
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
     "                  goes on\n"
     "  + and -         time compression: + halves the real time of a pass,\n"
-    "                  - doubles it again, from x1 (the pace) to x8 and back\n"
-    "Exit status: 0 after any report, 3 after quitting with Escape and Y, 130\n"
-    "after Ctrl-C, 131 after Ctrl-\\, 143 after SIGTERM, 129 after a hang-up or\n"
-    "a lost terminal, 141 when the --vt52 output pipe closes, 2 for a bad\n"
-    "option or a flight file that cannot be flown, 1 when there is no terminal\n"
-    "to play on, a file cannot be written or the autopilot did not reach a\n"
-    "practice start.\n";
+    "                  - doubles it again, from x1 (the pace) to x8 and back\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
+
+// Words filled into lines of at most width characters.
+std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out.append(word);
+    lineLength += word.size();
+  }
+  return out + '\n';
+}
+
+// The help text's paragraph of exit statuses, from their one table.
+std::string exitStatusParagraph() {
+  std::string text = "Exit status:";
+  for (const exitstatus::Meaning& m : exitstatus::meanings) {
+    text += text.size() > 12 ? ", " : " ";
+    text += std::to_string(m.status);
+    text += ' ';
+    text.append(m.help);
+  }
+  return wrapped(text + ".", 74);
+}
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
   std::uint64_t v = 0;
@@ -99,12 +131,6 @@ std::optional<double> parsePace(std::string_view text) {
   return v;
 }
 
-bool takesValue(std::string_view name) {
-  return name == "--seed" || name == "--pace" || name == "--record" || name == "--replay" ||
-         name == "--debrief" || name == "-o" || name == "--output" || name == "--start" ||
-         name == "--approach";
-}
-
 // A frequency as the receiver takes a typed one: plain decimal, compared in
 // single precision.
 std::optional<float> parseFrequency(std::string_view text) {
@@ -115,45 +141,175 @@ std::optional<float> parseFrequency(std::string_view text) {
   return v;
 }
 
-std::string approachList() {
+std::string frequencyText(float freq) {
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  return std::string(text, res.ptr);
+}
+
+// The approaches' frequencies, but the one of skip.
+std::string approachList(std::optional<float> skip = std::nullopt) {
   std::string list;
-  for (const float f : autopilot::approachFrequencies()) {
-    char text[16];
-    const auto res = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed, 1);
+  for (const NavStation& st : approachStations) {
+    if (st.navFreq == skip) continue;
     if (!list.empty()) list += ' ';
-    list.append(text, res.ptr);
+    list += frequencyText(st.navFreq);
   }
   return list;
 }
 
-// Which options were given, for the checks of what goes with what.
-struct Given {
-  bool seed = false, pace = false, vt52 = false, record = false, noRecord = false;
-  bool replay = false, logbook = false, debrief = false, csv = false, output = false;
-  bool demo = false, start = false, approach = false;
-  bool help = false, version = false;
+// What follows an option's name.
+enum class Takes { nothing, value, fileName };
+
+// One option: its names, what it takes, and how it sets Options (the reason
+// its value is wrong, or "").
+struct OptionSpec {
+  std::string_view name;
+  std::string_view shortName;
+  Takes takes;
+  std::string (*set)(Options&, std::string_view value);
 };
+
+std::string badValue(std::string_view name, std::string_view value, std::string_view what) {
+  return "bad " + std::string(name) + " value '" + std::string(value) + "' (" + std::string(what) +
+         ")";
+}
+
+template <bool Options::*field>
+std::string setFlag(Options& o, std::string_view) {
+  o.*field = true;
+  return {};
+}
+
+template <Mode mode>
+std::string setMode(Options& o, std::string_view) {
+  o.mode = mode;
+  return {};
+}
+
+template <std::optional<std::string> Options::*field>
+std::string setFile(Options& o, std::string_view name) {
+  o.*field = std::string(name);
+  return {};
+}
+
+// --replay and --debrief: the flight file and what to do with it.
+template <Mode mode>
+std::string setFlight(Options& o, std::string_view name) {
+  o.mode = mode;
+  o.flight = std::string(name);
+  return {};
+}
+
+constexpr OptionSpec optionTable[] = {
+    {"--seed", "", Takes::value,
+     [](Options& o, std::string_view v) {
+       o.seed = parseSeed(v);
+       return o.seed ? std::string() : badValue("--seed", v, "a whole number 0 or more");
+     }},
+    {"--pace", "", Takes::value,
+     [](Options& o, std::string_view v) {
+       o.pace = parsePace(v);
+       return o.pace ? std::string() : badValue("--pace", v, "seconds, 0 or more");
+     }},
+    {"--vt52", "", Takes::nothing, setFlag<&Options::vt52>},
+    {"--record", "", Takes::fileName, setFile<&Options::record>},
+    {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
+    {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
+    {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
+    {"--demo", "", Takes::nothing, setMode<Mode::demo>},
+    {"--start", "", Takes::value,
+     [](Options& o, std::string_view v) {
+       const auto point = autopilot::practicePointNamed(v);
+       if (!point) return badValue("--start", v, "gate or final");
+       o.mode = Mode::practice;
+       o.start = *point;
+       return std::string();
+     }},
+    {"--approach", "", Takes::value,
+     [](Options& o, std::string_view v) {
+       const auto freq = parseFrequency(v);
+       if (!freq)
+         return badValue("--approach", v, "the frequency of an approach: " + approachList());
+       if (!autopilot::approachFor(*freq))
+         return "no approach at --approach " + std::string(v) +
+                " (the approaches: " + approachList() + ")";
+       o.approach = *freq;
+       return std::string();
+     }},
+    {"--logbook", "", Takes::nothing, setMode<Mode::logbook>},
+    {"--long", "", Takes::nothing, setFlag<&Options::logbookLong>},
+    {"--csv", "", Takes::nothing, setFlag<&Options::csv>},
+    {"--output", "-o", Takes::fileName, setFile<&Options::output>},
+    {"--help", "-h", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
+    {"--version", "", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
+};
+
+constexpr std::size_t optionCount = std::size(optionTable);
+
+// An option by its name, found in the table when the program is built: a
+// name that is not there does not compile.
+struct OptionName {
+  std::size_t index = 0;
+  // Implicit, so that g["--seed"] reads as the option it asks about.
+  consteval OptionName(const char* name) {
+    while (optionTable[index].name != name)
+      if (++index == optionCount) throw "no such option";
+  }
+};
+
+// Which options were given, by their place in the table.
+struct Given {
+  std::array<bool, optionCount> at{};
+  bool operator[](OptionName option) const { return at[option.index]; }
+};
+
+// The option an argument names and the value written into it ("--seed=5",
+// "-oOUT"), or nothing when it names none.
+struct Named {
+  std::size_t index;
+  std::optional<std::string_view> value;
+};
+
+std::optional<Named> optionNamed(std::string_view arg) {
+  for (std::size_t i = 0; i < optionCount; ++i) {
+    const OptionSpec& spec = optionTable[i];
+    if (arg == spec.name || (!spec.shortName.empty() && arg == spec.shortName)) return Named{i, {}};
+    if (arg.starts_with(spec.name) && arg.size() > spec.name.size() && arg[spec.name.size()] == '=')
+      return Named{i, arg.substr(spec.name.size() + 1)};
+    if (!spec.shortName.empty() && spec.takes != Takes::nothing && arg.starts_with(spec.shortName))
+      return Named{i, arg.substr(spec.shortName.size())};
+  }
+  return std::nullopt;
+}
 
 // The reason the options do not go together, or "".
 std::string conflict(const Given& g) {
-  if (int(g.replay) + int(g.logbook) + int(g.debrief) + int(g.demo) + int(g.start) > 1)
+  const bool runs[] = {g["--replay"], g["--logbook"], g["--debrief"], g["--demo"], g["--start"]};
+  if (std::count(std::begin(runs), std::end(runs), true) > 1)
     return "only one of --demo, --start, --replay, --logbook and --debrief at a time";
-  if (g.record && g.noRecord) return "--record and --no-record contradict each other";
-  if (g.logbook && (g.seed || g.pace || g.vt52 || g.record || g.noRecord || g.csv || g.output))
+  if (g["--record"] && g["--no-record"]) return "--record and --no-record contradict each other";
+  const bool flying =
+      g["--seed"] || g["--pace"] || g["--vt52"] || g["--record"] || g["--no-record"];
+  if (g["--logbook"] && (flying || g["--csv"] || g["--output"]))
     return "--logbook takes no other option";
-  if (g.debrief && (g.seed || g.pace || g.vt52 || g.record || g.noRecord))
-    return "--debrief takes only --csv and -o";
-  if (g.replay && g.seed) return "--seed does not go with --replay: the flight file has its seed";
-  if ((g.csv || g.output) && !g.debrief)
-    return std::string(g.csv ? "--csv" : "-o") + " goes only with --debrief";
-  if (g.approach && !g.demo && !g.start) return "--approach goes only with --demo or --start";
+  if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
+  if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
+  if (g["--replay"] && g["--seed"])
+    return "--seed does not go with --replay: the flight file has its seed";
+  if ((g["--csv"] || g["--output"]) && !g["--debrief"])
+    return std::string(g["--csv"] ? "--csv" : "-o") + " goes only with --debrief";
+  if (g["--approach"] && !g["--demo"] && !g["--start"])
+    return "--approach goes only with --demo or --start";
   return {};
 }
 
 }  // namespace
 
-std::string_view usageText() {
-  return usage;
+std::string usageText() {
+  return std::string(usageHead) + frequencyText(defaultApproach) +
+         ", the nearest; the others:\n                  " + approachList(defaultApproach) + ")\n" +
+         std::string(usageOptions) + exitStatusParagraph();
 }
 
 std::string_view versionText() {
@@ -169,107 +325,64 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
   Given g;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
+    if (arg == "--") {
+      // The end of the options; the program takes no other arguments.
+      if (i + 1 < argc) {
+        error = "unexpected argument " + std::string(argv[i + 1]) + " after --";
+        return std::nullopt;
+      }
+      break;
     }
-    if (takesValue(name) && !value) {
+    std::optional<Named> named = optionNamed(arg);
+    if (!named || (optionTable[named->index].takes == Takes::nothing && named->value)) {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+    const OptionSpec& spec = optionTable[named->index];
+    // The name as the user wrote it, for the messages.
+    const std::string_view name =
+        named->value ? arg.substr(0, arg.size() - named->value->size()) : arg;
+    const std::string_view shownName = name.ends_with('=') ? name.substr(0, name.size() - 1) : name;
+    if (g.at[named->index]) {
+      error = spec.shortName.empty()
+                  ? std::string(shownName) + " given twice"
+                  : std::string(spec.shortName) + " (" + std::string(spec.name) + ") given twice";
+      return std::nullopt;
+    }
+    g.at[named->index] = true;
+    if (spec.takes != Takes::nothing && !named->value) {
       if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
+        error = std::string(shownName) + " needs a value";
         return std::nullopt;
       }
-      value = argv[++i];
-    } else if (!takesValue(name) && value) {
-      error = "unknown option " + std::string(arg);
+      named->value = argv[++i];
+    }
+    if (spec.takes == Takes::fileName && named->value->empty()) {
+      error = std::string(shownName) + " needs a file name";
       return std::nullopt;
     }
-    const bool file = name == "--record" || name == "--replay" || name == "--debrief" ||
-                      name == "-o" || name == "--output";
-    if (file && value->empty()) {
-      error = std::string(name) + " needs a file name";
-      return std::nullopt;
-    }
-    if (name == "--seed") {
-      o.seed = parseSeed(*value);
-      if (!o.seed) {
-        error = "bad --seed value '" + std::string(*value) + "' (a whole number 0 or more)";
-        return std::nullopt;
-      }
-      g.seed = true;
-    } else if (name == "--pace") {
-      o.pace = parsePace(*value);
-      if (!o.pace) {
-        error = "bad --pace value '" + std::string(*value) + "' (seconds, 0 or more)";
-        return std::nullopt;
-      }
-      g.pace = true;
-    } else if (name == "--vt52") {
-      o.vt52 = g.vt52 = true;
-    } else if (name == "--record") {
-      o.record = std::string(*value);
-      g.record = true;
-    } else if (name == "--no-record") {
-      o.noRecord = g.noRecord = true;
-    } else if (name == "--replay" || name == "--debrief") {
-      o.flight = std::string(*value);
-      (name == "--replay" ? g.replay : g.debrief) = true;
-    } else if (name == "--demo") {
-      g.demo = true;
-    } else if (name == "--start") {
-      const auto point = autopilot::practicePointNamed(*value);
-      if (!point) {
-        error = "bad --start value '" + std::string(*value) + "' (gate or final)";
-        return std::nullopt;
-      }
-      o.start = *point;
-      g.start = true;
-    } else if (name == "--approach") {
-      const auto freq = parseFrequency(*value);
-      if (!freq) {
-        error = "bad --approach value '" + std::string(*value) +
-                "' (the frequency of an approach: " + approachList() + ")";
-        return std::nullopt;
-      }
-      if (!autopilot::approachFor(*freq)) {
-        error = "no approach at --approach " + std::string(*value) +
-                " (the approaches: " + approachList() + ")";
-        return std::nullopt;
-      }
-      o.approach = *freq;
-      g.approach = true;
-    } else if (name == "--logbook") {
-      g.logbook = true;
-    } else if (name == "--csv") {
-      o.csv = g.csv = true;
-    } else if (name == "-o" || name == "--output") {
-      o.output = std::string(*value);
-      g.output = true;
-    } else if (name == "--help" || name == "-h") {
-      g.help = true;
-    } else if (name == "--version") {
-      g.version = true;
-    } else {
-      error = "unknown option " + std::string(arg);
+    if (std::string why = spec.set(o, named->value.value_or("")); !why.empty()) {
+      error = std::move(why);
       return std::nullopt;
     }
   }
-  if (g.help || g.version) {
-    o.mode = g.help ? Mode::help : Mode::version;
+  if (g["--help"] || g["--version"]) {
+    o.mode = g["--help"] ? Mode::help : Mode::version;
     return o;
   }
   if (const std::string why = conflict(g); !why.empty()) {
     error = why;
     return std::nullopt;
   }
-  o.mode = g.replay    ? Mode::replay
-           : g.logbook ? Mode::logbook
-           : g.debrief ? Mode::debrief
-           : g.demo    ? Mode::demo
-           : g.start   ? Mode::practice
-                       : Mode::play;
   return o;
+}
+
+double flightPace(const Options& options) {
+  return options.pace.value_or(defaultPace);
+}
+
+double replayPace(const Options& options, double recorded) {
+  return options.pace.value_or(recorded);
 }
 
 }  // namespace flightsim::app

@@ -6,17 +6,12 @@
 #include <string_view>
 
 #include "autopilot/Plan.h"
+#include "flight/NavDatabase.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim::app {
 
-// Exit statuses of the program itself (a flight's own come from its end).
-inline constexpr int statusFailed = 1;     // no terminal, a file not written
-inline constexpr int statusBadOption = 2;  // a bad option, a file refused
-
 enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
-
-// The approach of --demo and --start when none is asked for: the nearest.
-inline constexpr float defaultApproach = 112.8f;
 
 struct Options {
   Mode mode = Mode::play;
@@ -35,12 +30,21 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --long with --logbook: the flights' full file names.
+  bool logbookLong = false;
 };
+
+// Seconds per pass of a new flight when --pace is not given.
+inline constexpr double defaultPace = 0.5;
 
 // The options, or nothing with the reason they are wrong.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
-std::string_view usageText();
+// The pace of a new flight, and of a replay of one flown at recorded.
+double flightPace(const Options& options);
+double replayPace(const Options& options, double recorded);
+
+std::string usageText();
 std::string_view versionText();
 
 // The program's version, as flight files record it.

@@ -28,7 +28,7 @@ StartPoint startOf(autopilot::PracticePoint point) {
 
 int runPractice(const Options& options, const Environment& env) {
   const std::optional<autopilot::ApproachChart> chart = approachChart(options);
-  if (!chart) return statusBadOption;
+  if (!chart) return exitstatus::badOption;
   int status = 0;
   std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
   if (!flight) return status;
@@ -53,7 +53,7 @@ int runPractice(const Options& options, const Environment& env) {
     std::string why = "the autopilot did not reach the practice start with seed ";
     appendUnsigned(why, flight->seed);
     say(why + ": fly this one from the briefing, or try another seed");
-    return statusFailed;
+    return exitstatus::failed;
   }
   return status;
 }

@@ -59,20 +59,20 @@ int runReplay(const Options& options, const Environment& env) {
   const std::optional<LoadedFlight> loaded = loadFlight(options.flight, env, error);
   if (!loaded) {
     say(error);
-    return statusBadOption;
+    return exitstatus::badOption;
   }
   const std::optional<RecordTarget> target = recordTarget(options, env, error);
   if (!target) {
     say(error);
-    return statusBadOption;
+    return exitstatus::badOption;
   }
   for (const std::string& w : loaded->warnings) say("warning: " + w);
   const Flight& flight = loaded->flight;
-  const double pace = options.pace.value_or(flight.header.pace);
+  const double pace = replayPace(options, flight.header.pace);
   std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
   if (!host) {
     say(error);
-    return statusFailed;
+    return exitstatus::failed;
   }
   FlightParts parts(flight);
   ReplayConsole replay(*host, host->screen());

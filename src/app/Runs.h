@@ -38,7 +38,7 @@ std::uint64_t freshSeed();
 struct TerminalFlight {
   RecordTarget target;
   std::uint64_t seed = 0;
-  double pace = 0.5;
+  double pace = defaultPace;
   std::unique_ptr<TerminalHost> host;
 };
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "flight/NavDatabase.h"
 #include "hosts/CursesConsole.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
@@ -41,12 +42,17 @@ std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& 
     error = "standard output is closed";
     return nullptr;
   }
-  if (vt52) return RawConsole::open(STDOUT_FILENO, STDIN_FILENO, pace, error);
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  std::unique_ptr<TerminalHost> host;
+  if (vt52) {
+    host = RawConsole::open(STDOUT_FILENO, STDIN_FILENO, pace, error);
+  } else if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal (or use --vt52)";
     return nullptr;
+  } else {
+    host = CursesConsole::open(stdout, stdin, pace, error);
   }
-  return CursesConsole::open(stdout, stdin, pace, error);
+  if (host) host->setApproaches(approachStations);
+  return host;
 }
 
 std::optional<autopilot::ApproachChart> approachChart(const Options& options) {
@@ -61,17 +67,17 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   std::optional<RecordTarget> target = recordTarget(options, env, error);
   if (!target) {
     say(error);
-    status = statusBadOption;
+    status = exitstatus::badOption;
     return std::nullopt;
   }
   TerminalFlight flight;
   flight.target = std::move(*target);
   flight.seed = options.seed ? *options.seed : freshSeed();
-  flight.pace = options.pace.value_or(0.5);
+  flight.pace = flightPace(options);
   flight.host = openTerminal(options.vt52, flight.pace, error);
   if (!flight.host) {
     say(error);
-    status = statusFailed;
+    status = exitstatus::failed;
     return std::nullopt;
   }
   return flight;
@@ -100,7 +106,7 @@ int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
     // and the recording keeps what it had.
     host.close(false);
     say(e.what());
-    return statusFailed;
+    return exitstatus::failed;
   }
 }
 

@@ -2,16 +2,12 @@
 
 #include "autopilot/Navigation.h"
 #include "flight/NavDatabase.h"
-#include "state/Tables.h"
 
 namespace flightsim::autopilot {
 
 std::optional<ApproachChart> approachFor(float freq) {
-  Tables tables;
-  fillNavStations(tables);
-  for (const NavStation& st : tables.navStations) {
+  for (const NavStation& st : approachStations) {
     if (st.navFreq != freq) continue;
-    if (st.navCourseA == 0 && st.navCourseB == 0) return std::nullopt;
     ApproachChart c;
     c.freq = st.navFreq;
     c.gateRadial = st.navCourseA;
@@ -27,8 +23,12 @@ std::optional<ApproachChart> approachFor(float freq) {
   return std::nullopt;
 }
 
-const std::array<float, 6>& approachFrequencies() {
-  static constexpr std::array<float, 6> freqs{115.9f, 112.7f, 112.2f, 115.5f, 116.4f, 112.8f};
+const std::array<float, approachStations.size()>& approachFrequencies() {
+  static constexpr auto freqs = [] {
+    std::array<float, approachStations.size()> f{};
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = approachStations[i].navFreq;
+    return f;
+  }();
   return freqs;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
 
 namespace flightsim::autopilot {
@@ -33,7 +34,8 @@ inline constexpr float entryDistance = 10;
 // receiver does, exactly, in single precision.
 std::optional<ApproachChart> approachFor(float freq);
 
-// The six approach frequencies, in the order of the station table.
-const std::array<float, 6>& approachFrequencies();
+// The frequencies of the stations with an approach, in the order of the
+// station table.
+const std::array<float, approachStations.size()>& approachFrequencies();
 
 }  // namespace flightsim::autopilot

@@ -75,9 +75,7 @@ std::string svgText(const FlightRecord& record, const DebriefInfo& info) {
   std::string body;
   body.reserve(64 * 1024 + record.passes.size() * 96);
   SvgText svg(body);
-  Tables tables;
-  fillNavStations(tables);
-  Page page{svg, record, info, tables, TrackPlacer(record)};
+  Page page{svg, record, info, navDatabase, TrackPlacer(record)};
 
   double y = pageMargin;
   y = drawTitleBlock(page, y);

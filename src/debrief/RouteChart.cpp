@@ -103,7 +103,7 @@ void drawRunways(Page& page, const MercatorChart& chart, std::string_view idPref
 
 void drawGates(Page& page, const MercatorChart& chart, std::string_view idPrefix, int only) {
   SvgText& svg = page.svg;
-  const auto& stations = page.tables.navStations;
+  const auto& stations = page.stations;
   for (int i = 0; i < static_cast<int>(stations.size()); ++i) {
     const NavStation& st = stations[i];
     if (!hasApproach(st) || (only >= 0 && i != only)) continue;
@@ -119,7 +119,7 @@ void drawGates(Page& page, const MercatorChart& chart, std::string_view idPrefix
 
 void drawStations(Page& page, const MercatorChart& chart, std::string_view idPrefix) {
   SvgText& svg = page.svg;
-  const auto& stations = page.tables.navStations;
+  const auto& stations = page.stations;
   for (int i = 0; i < static_cast<int>(stations.size()); ++i) {
     const NavStation& st = stations[i];
     const Pixel p = chart.at(st.navLat, st.navLong);
@@ -138,7 +138,7 @@ void drawStations(Page& page, const MercatorChart& chart, std::string_view idPre
 // bar can go where they hide the least of it.
 std::vector<Pixel> drawnPoints(const Page& page, const MercatorChart& chart) {
   std::vector<Pixel> pts;
-  for (const NavStation& st : page.tables.navStations) {
+  for (const NavStation& st : page.stations) {
     const Pixel p = chart.at(st.navLat, st.navLong);
     pts.push_back(p);
     // The frequency written beside it.
@@ -212,7 +212,7 @@ double drawRouteChart(Page& page, double y) {
   const Box box{pageMargin, y + 36, contentWidth, 600};
 
   ChartBounds bounds;
-  for (const NavStation& st : page.tables.navStations) {
+  for (const NavStation& st : page.stations) {
     bounds.add({st.navLat, st.navLong});
     if (!hasApproach(st)) continue;
     bounds.add(gateStretch(st.navLat, st.navLong, st.navCourseA).outer);
@@ -244,7 +244,7 @@ bool drawApproachArea(Page& page, const Box& box) {
   SvgText& svg = page.svg;
   const int station = approachStation(page);
   if (station < 0) return false;
-  const NavStation& st = page.tables.navStations[station];
+  const NavStation& st = page.stations[station];
   const Position mid = gateMiddle(st);
 
   ChartBounds bounds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "debrief/DebriefSvg.h"
 #include "debrief/PlotAxes.h"
 #include "debrief/SvgText.h"
+#include "flight/NavDatabase.h"
+#include "state/CourseText.h"
 #include "state/Tables.h"
 
 // The parts of the debrief picture, each drawn from a top edge down; each
@@ -38,7 +41,7 @@ struct Page {
   SvgText& svg;
   const FlightRecord& record;
   const DebriefInfo& info;
-  const Tables& tables;  // the navigation database
+  std::span<const NavStation> stations;  // the navigation database
   TrackPlacer placer;
 };
 
@@ -47,8 +50,7 @@ void forEachState(const FlightRecord& record,
                   const std::function<void(const PassSample&, bool end)>& fn);
 
 // The row of the station table whose frequency is exactly freq, or -1.
-int stationOf(const Tables& tables, float freq);
-bool hasApproach(const NavStation& st);
+int stationOf(std::span<const NavStation> stations, float freq);
 
 // The station whose approach the flight flew, or else the last one tuned
 // that has an approach; -1 when there is none.
@@ -57,8 +59,6 @@ int approachStation(const Page& page);
 void sectionHeader(SvgText& svg, double y, std::string_view title, std::string_view note = {});
 std::string_view trackClass(Phase phase);
 std::string_view phaseId(Phase phase);
-// A course in three digits, "075".
-std::string courseText(float course);
 
 double drawTitleBlock(Page& page, double y);
 double drawRouteChart(Page& page, double y);

@@ -33,27 +33,23 @@ void forEachState(const FlightRecord& record,
   if (record.end) fn(*record.end, true);
 }
 
-int stationOf(const Tables& tables, float freq) {
-  for (int i = 0; i < static_cast<int>(tables.navStations.size()); ++i)
-    if (tables.navStations[i].navFreq == freq) return i;
+int stationOf(std::span<const NavStation> stations, float freq) {
+  for (int i = 0; i < static_cast<int>(stations.size()); ++i)
+    if (stations[i].navFreq == freq) return i;
   return -1;
-}
-
-bool hasApproach(const NavStation& st) {
-  return st.navCourseA != 0 || st.navCourseB != 0;
 }
 
 int approachStation(const Page& page) {
   const FlightRecord& r = page.record;
   if (r.captured) {
-    const int i = stationOf(page.tables, r.approachFreq);
+    const int i = stationOf(page.stations, r.approachFreq);
     if (i >= 0) return i;
   }
   int found = -1;
   forEachState(r, [&](const PassSample& s, bool) {
     if (s.phase != Phase::enRoute) return;
-    const int i = stationOf(page.tables, s.vorFreq);
-    if (i >= 0 && hasApproach(page.tables.navStations[i])) found = i;
+    const int i = stationOf(page.stations, s.vorFreq);
+    if (i >= 0 && hasApproach(page.stations[i])) found = i;
   });
   return found;
 }
@@ -74,15 +70,6 @@ std::string_view trackClass(Phase phase) {
       return "track-approach";
   }
   return "track-departure";
-}
-
-std::string courseText(float course) {
-  std::string out;
-  const long long c = std::llround(course);
-  if (c >= 0 && c < 100) out.push_back('0');
-  if (c >= 0 && c < 10) out.push_back('0');
-  appendInt(out, c);
-  return out;
 }
 
 std::string_view phaseId(Phase phase) {

@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "flight/NavDatabase.h"
 #include "protocol/Protocol.h"
-#include "state/Tables.h"
+#include "state/CourseText.h"
 
 namespace flightsim {
 namespace {
@@ -42,22 +41,12 @@ std::string frequencyText(float freq) {
   return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
-// A course as the panel shows one: three digits.
-std::string courseText(float course) {
-  const long whole = std::lround(course);
-  std::string s = std::to_string(whole);
-  return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;
-}
-
-// The approaches of the navigation table, as three rows of a table.
-void appendApproaches(std::vector<std::string>& lines) {
-  Tables tables;
-  fillNavStations(tables);
+// The approaches, as three rows of a table.
+void appendApproaches(std::vector<std::string>& lines, std::span<const NavStation> approaches) {
   std::string freq = "APPROACH FREQ   ";
   std::string gate = "GATE RADIAL     ";
   std::string final = "FINAL COURSE    ";
-  for (const NavStation& st : tables.navStations) {
-    if (st.navCourseA == 0 && st.navCourseB == 0) continue;  // no approach
+  for (const NavStation& st : approaches) {
     freq += field(frequencyText(st.navFreq), 7);
     gate += field(courseText(st.navCourseA), 7);
     final += field(courseText(st.navCourseB), 7);
@@ -112,7 +101,7 @@ Phase phaseOnScreen(const ScreenModel& screen) {
   return screen.text(3, 68, 9) == "VLF OMEGA" ? Phase::flight : Phase::departure;
 }
 
-Card keyCard(Phase phase, int compression) {
+Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches) {
   std::vector<std::string> lines;
   if (phase == Phase::departure) {
     lines = {
@@ -136,7 +125,7 @@ Card keyCard(Phase phase, int compression) {
         "M     MISSED APPROACH, ON THE APPROACH",
         "",
     };
-    appendApproaches(lines);
+    appendApproaches(lines, approaches);
   }
   lines.emplace_back();
   appendHostKeys(lines, compression);

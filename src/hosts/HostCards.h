@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "state/Tables.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -27,8 +29,9 @@ struct Card {
 };
 
 // The keys of the phase, the host's own keys with the time compression in
-// force, and for the flight the approaches of the navigation table.
-Card keyCard(Phase phase, int compression);
+// force, and for the flight the approaches (the stations of the navigation
+// table that have one).
+Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches);
 Card pauseCard();
 Card quitCard();
 

@@ -32,9 +32,6 @@ termios rawModes(const termios& saved) {
 // At most what a pipe takes at once, so a write after POLLOUT does not block.
 constexpr std::size_t writeChunk = 4096;
 
-// The status of an output that failed otherwise than by a broken pipe.
-constexpr int statusLostOutput = 129;
-
 }  // namespace
 
 std::unique_ptr<RawConsole> RawConsole::open(int outFd, int inFd, double pace, std::string& error) {
@@ -137,7 +134,7 @@ void RawConsole::writeSome() {
     sent_ += static_cast<std::size_t>(w);
   } else if (w < 0 && errno != EINTR && errno != EAGAIN) {
     outputBroken_ = true;
-    stop(errno == EPIPE ? statusBrokenPipe : statusLostOutput);
+    stop(errno == EPIPE ? exitstatus::brokenPipe : exitstatus::hangup);
   }
 }
 
@@ -149,7 +146,7 @@ void RawConsole::flush() {
     const int n = ::poll(fds, 2, -1);
     if (n < 0 && errno != EINTR) {
       outputBroken_ = true;
-      stop(statusLostOutput);
+      stop(exitstatus::hangup);
       break;
     }
     if (n <= 0) continue;

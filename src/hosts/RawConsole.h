@@ -15,8 +15,6 @@ namespace flightsim {
 // else the controlling terminal). A broken output ends the run.
 class RawConsole final : public TerminalHost {
  public:
-  // Status after the output pipe broke.
-  static constexpr int statusBrokenPipe = 141;
   // How long the bytes that give the console back may wait for an output
   // that does not take them (a stopped reader, a stopped run).
   static constexpr std::chrono::milliseconds handBackWait{500};

@@ -12,12 +12,6 @@
 namespace flightsim {
 namespace {
 
-// Exit statuses of the ways a run is stopped from outside.
-constexpr int statusInterrupt = 128 + SIGINT;
-constexpr int statusQuit = 128 + SIGQUIT;
-constexpr int statusTerminate = 128 + SIGTERM;
-constexpr int statusHangup = 128 + SIGHUP;
-
 // A pass period of a day is as good as for ever, and keeps the clock
 // arithmetic far from overflow.
 constexpr double longestPace = 86400.0;
@@ -166,13 +160,13 @@ void TerminalHost::waitOnce(Clock::time_point deadline, Feed feed) {
   const Clock::time_point until = std::min(deadline, input_.expiry());
   pollfd fds[2] = {{keyFd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   const int n = ::poll(fds, 2, timeoutMs(until));
-  if (n < 0 && errno != EINTR) stop(statusHangup);
+  if (n < 0 && errno != EINTR) stop(exitstatus::hangup);
   if (n > 0) {
     if (fds[1].revents & POLLIN) takeSignals();
     if (fds[0].revents & POLLIN)
       readInput(feed);
     else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-      stop(statusHangup);  // the terminal is gone
+      stop(exitstatus::hangup);  // the terminal is gone
   } else if (n < 0) {
     takeSignals();
   }
@@ -186,17 +180,17 @@ void TerminalHost::takeSignals() {
 void TerminalHost::handleSignal(int sig) {
   switch (sig) {
     case SIGINT:
-      stop(statusInterrupt);
+      stop(exitstatus::interrupt);
       break;
     case SIGQUIT:
       // Ctrl-\ too gives the terminal back; no core for a player's quit.
-      stop(statusQuit);
+      stop(exitstatus::quitSignal);
       break;
     case SIGTERM:
-      stop(statusTerminate);
+      stop(exitstatus::terminate);
       break;
     case SIGHUP:
-      stop(statusHangup);
+      stop(exitstatus::hangup);
       break;
     case SIGTSTP:
       if (stopped()) break;
@@ -228,11 +222,11 @@ void TerminalHost::readInput(Feed feed) {
   std::uint8_t buf[256];
   const ssize_t n = ::read(keyFd_, buf, sizeof buf);
   if (n == 0) {
-    stop(statusHangup);  // end of input: nobody is there to fly
+    stop(exitstatus::hangup);  // end of input: nobody is there to fly
     return;
   }
   if (n < 0) {
-    if (errno != EINTR && errno != EAGAIN) stop(statusHangup);
+    if (errno != EINTR && errno != EAGAIN) stop(exitstatus::hangup);
     return;
   }
   input_.feed(buf, static_cast<std::size_t>(n), Clock::now(), feed == Feed::keys);

@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Console.h"
 #include "hosts/HostCards.h"
 #include "hosts/KeyInput.h"
 #include "hosts/SignalWatch.h"
+#include "state/ExitStatus.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -29,8 +32,6 @@ class TerminalHost : public Console {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The exit status of a run the player quit (Escape, then Y).
-  static constexpr int statusQuitKey = 3;
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
   static constexpr int mostCompression = 8;
 
@@ -53,6 +54,10 @@ class TerminalHost : public Console {
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
   int timeCompression() const { return compression_; }
+  // The approaches the flight's key card lists.
+  void setApproaches(std::span<const NavStation> approaches) {
+    approaches_.assign(approaches.begin(), approaches.end());
+  }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -124,6 +129,7 @@ class TerminalHost : public Console {
   int interruption_ = 0;
   std::optional<Card> card_;
   int compression_ = 1;
+  std::vector<NavStation> approaches_;
   std::string caption_;
   std::string hint_;
 };

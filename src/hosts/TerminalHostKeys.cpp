@@ -99,7 +99,7 @@ void TerminalHost::takeCardAway() {
 }
 
 void TerminalHost::showKeyCard() {
-  showCard(keyCard(phaseOnScreen(screen_), compression_));
+  showCard(keyCard(phaseOnScreen(screen_), compression_, approaches_));
   awaitPress();
   takeCardAway();
 }
@@ -123,7 +123,7 @@ bool TerminalHost::askToQuit() {
   // The picture comes back first, so that the run ends as any other stop
   // leaves it.
   takeCardAway();
-  if (quit) stop(statusQuitKey);
+  if (quit) stop(exitstatus::quit);
   return quit;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "state/ExitStatus.h"
+
 namespace flightsim {
 
 namespace {
@@ -190,7 +192,7 @@ std::string endingWords(const Ending& e) {
       return "abort";
     case Ending::Kind::interrupted:
       // The host's quit question ends the run with a status of its own.
-      if (e.code == quitStatus) return "quit";
+      if (e.code == exitstatus::quit) return "quit";
       out = "interrupted ";
       break;
   }
@@ -200,7 +202,7 @@ std::string endingWords(const Ending& e) {
 
 std::optional<Ending> parseEndingWords(std::string_view words) {
   if (words == "abort") return Ending::trimAbort();
-  if (words == "quit") return Ending::interrupted(quitStatus);
+  if (words == "quit") return Ending::interrupted(exitstatus::quit);
   const auto blank = words.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
   const std::string_view word = words.substr(0, blank);

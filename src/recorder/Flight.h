@@ -97,10 +97,6 @@ std::string touchdownLine(std::uint64_t pass, float along, float cross);
 std::string clockLine(std::uint64_t pass, float seconds);
 std::string endLine(std::uint64_t pass, const Ending& ending);
 
-// The exit status of a run the player ended with the host's quit question;
-// its end line says "quit".
-inline constexpr int quitStatus = 3;
-
 // The ENDING words of an end line, and back.
 std::string endingWords(const Ending& ending);
 std::optional<Ending> parseEndingWords(std::string_view words);

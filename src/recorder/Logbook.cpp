@@ -13,6 +13,7 @@
 #include "recorder/Descriptor.h"
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim {
 
@@ -52,32 +53,19 @@ std::string startText(const FlightHeader& h) {
 }
 
 std::string interruptionText(int status) {
-  if (status == quitStatus) return "quit by the player (status 3)";
-  std::string why;
-  switch (status - 128) {
-    case 1:
-      why = "hang-up or lost terminal";
-      break;
-    case 2:
-      why = "Ctrl-C";
-      break;
-    case 3:
-      why = "Ctrl-\\";
-      break;
-    case 13:
-      why = "broken pipe";
-      break;
-    case 15:
-      why = "terminated";
-      break;
-    default:
-      if (status > 128) {
-        why = "signal ";
-        appendUnsigned(why, static_cast<std::uint64_t>(status - 128));
-      } else {
-        why = "stopped";
-      }
-      break;
+  std::string why(exitstatus::logbookWords(status));
+  if (status == exitstatus::quit) {
+    why += " (status ";
+    appendUnsigned(why, static_cast<std::uint64_t>(status));
+    return why + ")";
+  }
+  if (why.empty()) {
+    if (const int signal = exitstatus::signalOf(status)) {
+      why = "signal ";
+      appendUnsigned(why, static_cast<std::uint64_t>(signal));
+    } else {
+      why = "stopped";
+    }
   }
   std::string s = "interrupted: " + why + " (status ";
   appendUnsigned(s, static_cast<std::uint64_t>(status));

@@ -1,9 +1,15 @@
 // The binary's options and what it does without a terminal.
+#include "app/Options.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/TmuxPane.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim::apptest {
 namespace {
@@ -24,6 +30,146 @@ Outcome runDetached(const std::string& args) {
   Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
   shell("rm -rf " + d);
   return o;
+}
+
+// The words of a command line, as the shell splits them (no quoting).
+std::optional<app::Options> parsed(const std::string& line, std::string& error) {
+  std::vector<std::string> words{"flightsim"};
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+// What the options set, for the lines that are taken.
+TEST(Options, EachOptionSetsItsFieldInEveryForm) {
+  struct Case {
+    const char* line;
+    app::Mode mode;
+    std::optional<std::uint64_t> seed;
+    std::optional<double> pace;
+    std::optional<std::string> record;
+    std::string flight;
+    std::optional<std::string> output;
+    bool logbookLong;
+  };
+  using app::Mode;
+  const Case cases[] = {
+      {"", Mode::play, {}, {}, {}, "", {}, false},
+      {"--", Mode::play, {}, {}, {}, "", {}, false},
+      {"--seed 5 --pace 0.25 --", Mode::play, 5u, 0.25, {}, "", {}, false},
+      {"--seed=18446744073709551615 --pace=0",
+       Mode::play,
+       18446744073709551615u,
+       0.0,
+       {},
+       "",
+       {},
+       false},
+      {"--record f.flight", Mode::play, {}, {}, "f.flight", "", {}, false},
+      {"--record=-x", Mode::play, {}, {}, "-x", "", {}, false},
+      {"--replay last --pace 2", Mode::replay, {}, 2.0, {}, "last", {}, false},
+      {"--debrief a.flight -o out.svg", Mode::debrief, {}, {}, {}, "a.flight", "out.svg", false},
+      {"--debrief a.flight -oout.svg", Mode::debrief, {}, {}, {}, "a.flight", "out.svg", false},
+      {"--debrief a.flight --output=o.csv --csv",
+       Mode::debrief,
+       {},
+       {},
+       {},
+       "a.flight",
+       "o.csv",
+       false},
+      {"--debrief=a.flight --output o", Mode::debrief, {}, {}, {}, "a.flight", "o", false},
+      {"--logbook", Mode::logbook, {}, {}, {}, "", {}, false},
+      {"--logbook --long", Mode::logbook, {}, {}, {}, "", {}, true},
+      {"--demo --approach 115.9", Mode::demo, {}, {}, {}, "", {}, false},
+      {"--start gate", Mode::practice, {}, {}, {}, "", {}, false},
+      {"--seed 3 -h", Mode::help, 3u, {}, {}, "", {}, false},
+      {"--version", Mode::version, {}, {}, {}, "", {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<app::Options> o = parsed(c.line, error);
+    ASSERT_TRUE(o) << c.line << ": " << error;
+    EXPECT_EQ(o->mode, c.mode) << c.line;
+    EXPECT_EQ(o->seed, c.seed) << c.line;
+    EXPECT_EQ(o->pace, c.pace) << c.line;
+    EXPECT_EQ(o->record, c.record) << c.line;
+    EXPECT_EQ(o->flight, c.flight) << c.line;
+    EXPECT_EQ(o->output, c.output) << c.line;
+    EXPECT_EQ(o->logbookLong, c.logbookLong) << c.line;
+  }
+}
+
+// The pace of a pass when --pace is not given: half a second for a new
+// flight, the recorded pace for a replay; --pace, 0 too, wins over both.
+TEST(Options, PaceDefaultsToHalfASecondAndAReplayToItsRecordedPace) {
+  std::string error;
+  const auto none = parsed("", error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(app::flightPace(*none), 0.5);
+  EXPECT_EQ(app::replayPace(*none, 0.125), 0.125);
+  EXPECT_EQ(app::replayPace(*none, 3.0), 3.0);
+  const auto zero = parsed("--pace 0", error);
+  ASSERT_TRUE(zero) << error;
+  EXPECT_EQ(app::flightPace(*zero), 0.0);
+  EXPECT_EQ(app::replayPace(*zero, 0.125), 0.0);
+  const auto replay = parsed("--replay last", error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(app::replayPace(*replay, 0.75), 0.75);
+  // Other options leave the other defaults alone.
+  EXPECT_FALSE(replay->vt52);
+  EXPECT_FALSE(replay->noRecord);
+  EXPECT_FALSE(replay->csv);
+  EXPECT_FALSE(replay->logbookLong);
+  EXPECT_EQ(replay->approach, 112.8f);
+  EXPECT_EQ(replay->start, autopilot::PracticePoint::final);
+}
+
+// The message of each line refused: a repeat of each kind of option, the
+// end of the options and the short option's two forms among them.
+TEST(Options, RefusedLinesSayWhy) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--seed 5 --seed 6", "--seed given twice"},
+      {"--seed 5 --seed=5", "--seed given twice"},
+      {"--pace 1 --pace=2", "--pace given twice"},
+      {"--vt52 --vt52", "--vt52 given twice"},
+      {"--record a --record b", "--record given twice"},
+      {"--replay a --replay b", "--replay given twice"},
+      {"--demo --demo", "--demo given twice"},
+      {"--start gate --start final", "--start given twice"},
+      {"--debrief a -o x -oy", "-o (--output) given twice"},
+      {"--debrief a -o x --output y", "-o (--output) given twice"},
+      {"-h --help", "-h (--help) given twice"},
+      {"--logbook --long --long", "--long given twice"},
+      {"-- --seed", "unexpected argument --seed after --"},
+      {"-- x", "unexpected argument x after --"},
+      {"--long", "--long goes only with --logbook"},
+      {"--logbook --seed 1", "--logbook takes no other option"},
+      {"--debrief a --pace 1", "--debrief takes only --csv and -o"},
+      {"-oout.svg", "-o goes only with --debrief"},
+      {"-o", "-o needs a value"},
+      {"--record=", "--record needs a file name"},
+      {"--seed=", "bad --seed value '' (a whole number 0 or more)"},
+      {"--vt52=1", "unknown option --vt52=1"},
+      {"-h=1", "unknown option -h=1"},
+      {"-help", "unknown option -help"},
+      {"extra", "unknown option extra"},
+      {"--start middle", "bad --start value 'middle' (gate or final)"},
+      {"--demo --approach 113.8",
+       "no approach at --approach 113.8 (the approaches: 115.9 112.7 112.2 115.5 116.4 112.8)"},
+      {"--replay a --seed 1", "--seed does not go with --replay: the flight file has its seed"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parsed(c.line, error)) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
 }
 
 TEST(Options, BadOptionsGiveUsageOnStderrAndStatus2) {
@@ -55,6 +201,66 @@ TEST(Options, HelpAndVersionPrintToStdout) {
   const Outcome version = runDetached("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("flightsim ", 0), 0u) << version.out;
+}
+
+// Each status of the one table is in the help text, with its words, in the
+// table's order (the help text's line breaks fall anywhere in the words).
+TEST(Options, HelpListsEveryExitStatusOfTheTable) {
+  const Outcome help = runDetached("--help");
+  const std::size_t at = help.out.find("Exit status: ");
+  ASSERT_NE(at, std::string::npos) << help.out;
+  std::string paragraph = help.out.substr(at);
+  for (char& c : paragraph)
+    if (c == '\n') c = ' ';
+  std::string expected = "Exit status:";
+  for (const exitstatus::Meaning& m : exitstatus::meanings) {
+    expected += m.status == exitstatus::meanings[0].status ? " " : ", ";
+    expected += std::to_string(m.status) + " " + std::string(m.help);
+  }
+  EXPECT_EQ(paragraph, expected + ". ");
+  // A signal's status is 128 + its number, as the shell reports it.
+  EXPECT_EQ(exitstatus::interrupt, 130);
+  EXPECT_EQ(exitstatus::brokenPipe, 141);
+}
+
+// The guide's and the manual's paragraphs of exit statuses name each
+// status of the table.
+TEST(Options, GuideAndManualNameEveryExitStatus) {
+  struct Doc {
+    const char* file;
+    const char* from;
+    const char* to;
+  };
+  for (const Doc& doc : {Doc{"README.md", "Exit status: ", "A replay ends"},
+                         Doc{"doc/flightsim.1", ".SH EXIT STATUS", "A replay exits"}}) {
+    const std::string text = readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/" + doc.file);
+    const std::size_t from = text.find(doc.from);
+    ASSERT_NE(from, std::string::npos) << doc.file;
+    const std::string paragraph = text.substr(from, text.find(doc.to, from) - from);
+    for (const exitstatus::Meaning& m : exitstatus::meanings) {
+      const std::string number = std::to_string(m.status);
+      bool found = false;
+      for (std::size_t at = paragraph.find(number); at != std::string::npos && !found;
+           at = paragraph.find(number, at + 1)) {
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        found = (at == 0 || !isDigit(paragraph[at - 1])) &&
+                (at + number.size() == paragraph.size() || !isDigit(paragraph[at + number.size()]));
+      }
+      EXPECT_TRUE(found) << doc.file << " does not name status " << number << ":\n" << paragraph;
+    }
+  }
+}
+
+// make run takes the player's quit and an interrupt of the game for a run
+// that went well: the statuses it lists are the header's.
+TEST(Options, MakeRunTakesTheQuitStatusesOfTheHeader) {
+  const std::string makefile = readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/Makefile");
+  const std::string key = "\nRUN_ENDS_OK = ";
+  const std::size_t at = makefile.find(key);
+  ASSERT_NE(at, std::string::npos) << "no RUN_ENDS_OK in the Makefile";
+  const std::size_t from = at + key.size();
+  EXPECT_EQ(makefile.substr(from, makefile.find('\n', from) - from),
+            std::to_string(exitstatus::quit) + " " + std::to_string(exitstatus::interrupt));
 }
 
 TEST(Options, NoTerminalToPlayOnGivesStatus1) {

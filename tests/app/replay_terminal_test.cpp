@@ -220,6 +220,34 @@ TEST(ReplayTerminal, Vt52ReplaySendsExactlyTheBytesOfTheFlight) {
   after.erase(d + "/err2");
   EXPECT_EQ(after, before);
   EXPECT_FALSE(std::filesystem::exists(d + "/state"));
+
+  // Without --pace the replay keeps the pace the flight was flown at (0
+  // here: no briefing pauses), so it is over as fast; half a second a pass
+  // and the briefing's ten seconds would not be.
+  pane.start("cd " + shQuote(d) + "; XDG_STATE_HOME=" + shQuote(d + "/state") + " " + binary() +
+             " --replay f.flight --vt52 > out3 2> err3; echo EXIT=$? > " + pane.file("status3") +
+             "; exec sleep 600");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(statusOf(pane, "status3"), "EXIT=0\n") << "waited for the replay at its own pace";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+  EXPECT_TRUE(readFile(d + "/out3") == out1);
+  EXPECT_EQ(readFile(d + "/err3"), "");
+}
+
+// A new flight without --pace is flown, and recorded, at half a second a
+// pass; stopped at the briefing, its file says so.
+TEST(ReplayTerminal, ANewFlightWithoutPaceIsRecordedAtHalfASecond) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 24);
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --seed 3 --record p.flight 2> err; echo EXIT=$? > " + pane.file("status") +
+             "; exec sleep 600");
+  ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 10) == "KORVAN 312"; })) << pane.text();
+  pane.press("C-c");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=130\n");
+  const std::string flight = readFile(d + "/p.flight");
+  EXPECT_NE(flight.find("\npace 0.5\n"), std::string::npos) << flight;
 }
 
 // A replay stopped on the way ends as a stopped run: its status, the

@@ -7,6 +7,7 @@
 
 #include "departure/DepartureStart.h"
 #include "flight/FlightStart.h"
+#include "flight/NavDatabase.h"
 #include "hosts/HostCards.h"
 #include "protocol/Protocol.h"
 #include "sim/Sim.h"
@@ -28,9 +29,9 @@ TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
     Card card;
   };
   const Case cases[] = {
-      {"departure keys", keyCard(Phase::departure, 1)},
-      {"departure keys at x8", keyCard(Phase::departure, 8)},
-      {"flight keys", keyCard(Phase::flight, 2)},
+      {"departure keys", keyCard(Phase::departure, 1, approachStations)},
+      {"departure keys at x8", keyCard(Phase::departure, 8, approachStations)},
+      {"flight keys", keyCard(Phase::flight, 2, approachStations)},
       {"pause", pauseCard()},
       {"question", quitCard()},
   };
@@ -67,12 +68,12 @@ TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
   };
   const Case cases[] = {
       {"departure",
-       keyCard(Phase::departure, 1),
+       keyCard(Phase::departure, 1, approachStations),
        {"DEPARTURE KEYS", "RELEASE THE BRAKES", "FULL THRUST", "WHEELS UP", "1200 FEET",
         "ANY KEY GOES ON", "PAUSE", "ESC", "QUIT", "TIME x1"},
        {"APPROACH", "VOR"}},
       {"flight",
-       keyCard(Phase::flight, 4),
+       keyCard(Phase::flight, 4, approachStations),
        {"FLIGHT KEYS", "TUNE THE VOR", "REVERSE THRUST", "MISSED APPROACH", "APPROACH FREQ",
         "GATE RADIAL", "FINAL COURSE", "ANY KEY GOES ON", "PAUSE", "QUIT", "TIME x4"},
        {"BRAKES"}},

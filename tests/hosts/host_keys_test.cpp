@@ -19,6 +19,7 @@
 #include "hosts/PipeHost.h"
 #include "program/Program.h"
 #include "sim/Sim.h"
+#include "state/ExitStatus.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 
@@ -137,7 +138,7 @@ TEST_F(HostKeysTest, EscapeThenYStopsTheRunWithItsOwnStatus) {
       type(c.typed);
       for (int pass = 0; pass < 400 && host.interruption() == 0; ++pass) seen += host.readKey();
     }
-    EXPECT_EQ(host.interruption(), TerminalHost::statusQuitKey) << c.what;
+    EXPECT_EQ(host.interruption(), exitstatus::quit) << c.what;
     EXPECT_EQ(seen, "") << c.what;
     EXPECT_EQ(host.readKey(), "") << c.what;
     // The picture is back before the run ends, as every other stop leaves it.
@@ -200,6 +201,7 @@ TEST_F(HostKeysTest, TimeCompressionShortensThePassesNotThePauses) {
 // it.
 TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
   PipeHost host(keys(), 0.01);
+  host.setApproaches(approachStations);
   SeededRandom random(3);
   Sim sim(host, random);
   flightStartUp(sim);
@@ -221,10 +223,8 @@ TEST_F(HostKeysTest, FlightKeyCardListsTheApproachesOfTheNavigationTable) {
   std::size_t freqRow = 0;
   while (freqRow < rows.size() && !hasText(rows[freqRow], "APPROACH FREQ")) ++freqRow;
   ASSERT_LT(freqRow + 2, rows.size()) << card;
-  Tables tables;
-  fillNavStations(tables);
   int approaches = 0;
-  for (const NavStation& st : tables.navStations) {
+  for (const NavStation& st : navDatabase) {
     if (st.navCourseA == 0 && st.navCourseB == 0) continue;
     ++approaches;
     char buf[16];
@@ -282,7 +282,7 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
   }
   done = true;
   driver.join();
-  EXPECT_EQ(ending, Ending::interrupted(TerminalHost::statusQuitKey));
+  EXPECT_EQ(ending, Ending::interrupted(exitstatus::quit));
   EXPECT_EQ(ending.exitStatus(), 3);
 
   const std::vector<PipeHost::Update> updates = host.cardUpdates();

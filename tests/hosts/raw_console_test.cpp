@@ -12,10 +12,12 @@
 #include <thread>
 
 #include "departure/DepartureStart.h"
+#include "flight/NavDatabase.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "protocol/Protocol.h"
 #include "sim/Sim.h"
+#include "state/ExitStatus.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
 
@@ -77,12 +79,9 @@ TEST_F(RawConsoleTest, StatusZeroOnlyWhenTheReportWentOutWhole) {
     int status;  // -1: 0 with the report whole, or the signal's status
   };
   const Case cases[] = {
-      {"no signal", 0, false, 0},
-      {"a resize is no stop", SIGWINCH, false, 0},
-      {"SIGTERM", SIGTERM, false, -1},
-      {"SIGINT", SIGINT, false, -1},
-      {"SIGHUP", SIGHUP, false, -1},
-      {"the reader went away", 0, true, RawConsole::statusBrokenPipe},
+      {"no signal", 0, false, 0},      {"a resize is no stop", SIGWINCH, false, 0},
+      {"SIGTERM", SIGTERM, false, -1}, {"SIGINT", SIGINT, false, -1},
+      {"SIGHUP", SIGHUP, false, -1},   {"the reader went away", 0, true, exitstatus::brokenPipe},
   };
   for (const Case& c : cases) {
     auto host = open();
@@ -193,7 +192,7 @@ TEST_F(RawConsoleTest, CardsGoOutInTheConsolesBytesAndTheRepaintTakesThemAway) {
     }
     // Only the card's cells changed while it was up.
     ScreenModel expected = before;
-    expected.feed(cardBytes(c.key == "?"   ? keyCard(Phase::departure, 1)
+    expected.feed(cardBytes(c.key == "?"   ? keyCard(Phase::departure, 1, approachStations)
                             : c.key == "p" ? pauseCard()
                                            : quitCard()));
     EXPECT_EQ(cellDifference(during, expected), "") << c.what;

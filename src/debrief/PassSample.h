@@ -9,17 +9,17 @@
 
 namespace flightsim::debrief {
 
-enum class Phase : std::uint8_t { departure, enRoute, approach };
+enum class PassPhase : std::uint8_t { departure, enRoute, approach };
 
 // "departure", "en route", "approach".
-std::string_view phaseWord(Phase phase);
+std::string_view phaseWord(PassPhase phase);
 
 // The run's state at one key read of the game, as the panel shows it then.
 // Values a phase does not drive are kept as the game holds them; the writers
 // decide what to show of them.
 struct PassSample {
   std::int32_t pass = 0;  // key reads from 1 at the first departure pass
-  Phase phase = Phase::departure;
+  PassPhase phase = PassPhase::departure;
   bool flapsDown = false;
   bool wheelsDown = false;
   bool onGround = false;  // on the approach, from the first contact on

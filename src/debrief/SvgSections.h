@@ -55,8 +55,8 @@ bool hasApproach(const NavStation& st);
 int approachStation(const Page& page);
 
 void sectionHeader(SvgText& svg, double y, std::string_view title, std::string_view note = {});
-std::string_view trackClass(Phase phase);
-std::string_view phaseId(Phase phase);
+std::string_view trackClass(PassPhase phase);
+std::string_view phaseId(PassPhase phase);
 // A course in three digits, "075".
 std::string courseText(float course);
 

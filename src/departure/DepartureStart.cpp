@@ -7,6 +7,7 @@
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
+#include "state/Phase.h"
 #include "state/Runway.h"
 
 namespace flightsim {
@@ -22,7 +23,7 @@ void setDepartureStartValues(Sim& sim) {
   fs.pitchRow = pitchRowFor(fs.pitch);
   fs.gearRow = departureLeverDown;
   fs.flapsRow = departureLeverUp;
-  fs.clockStep = 1.2f;
+  fs.clockStep = departureClockStep;
 
   DepartureState& dep = sim.dep;
   dep.markerCol = 40;
@@ -59,6 +60,7 @@ void showClearance(Sim& sim) {
 void departureStartUp(Sim& sim) {
   Console& out = sim.console;
   sim.resetState();
+  sim.phase = Phase::departure;
   sim.data.rewind();
   writeText(out, clearScreen);
   loadPanelLabels(sim.tables, sim.data, 29);

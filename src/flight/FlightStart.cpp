@@ -8,6 +8,7 @@
 #include "flight/NavDatabase.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
+#include "state/Phase.h"
 
 namespace flightsim {
 namespace {
@@ -65,7 +66,7 @@ void setInitialFlightCondition(Sim& sim) {
   fs.vorFlag = "OUT ";
   fs.dmeDist = 999.9f;
   fs.rwyAlong = approachStartAlongFt;
-  fs.clockStep = 3;
+  fs.clockStep = flightClockStep;
   fs.clockSec = 28920;
   fs.prevClockSec = fs.clockSec;
   fs.legStartTime = fs.clockSec;
@@ -76,6 +77,7 @@ void setInitialFlightCondition(Sim& sim) {
 void flightStartUp(Sim& sim) {
   Console& out = sim.console;
   sim.resetState();
+  sim.phase = Phase::flight;
   sim.data.rewind();
   writeText(out, clearScreen);
   sim.fs.planeCol = 64;

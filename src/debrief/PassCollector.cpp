@@ -32,24 +32,9 @@ PassSample takeSample(const Sim& sim, int pass) {
   s.flapsDown = fs.flapsRow == downRow;
   s.wheelsDown = fs.gearRow == downRow;
   s.onGround = fs.is(Flag::onGround);
-  s.clockSec = fs.clockSec;
-  s.latitude = fs.latitude;
-  s.longitude = fs.longitude;
-  s.altitude = fs.altitude;
-  s.airspeed = fs.airspeed;
-  s.heading = fs.heading;
-  s.groundTrack = fs.groundTrack;
-  s.groundSpeed = fs.groundSpeed;
-  s.vertSpeed = fs.vertSpeed;
-  s.fuelLbs = fs.fuelLbs;
-  s.thrustLever = fs.thrustLever;
-  s.pitch = fs.pitch;
-  s.rudder = fs.rudder;
-  s.vorFreq = fs.vorFreq;
-  s.vorRadial = fs.vorRadial;
-  s.dmeDist = fs.dmeDist;
-  s.locNeedle = fs.locNeedle;
-  s.gsNeedle = fs.gsNeedle;
+#define FLIGHTSIM_COPY(name) s.name = fs.name;
+  FLIGHTSIM_SAMPLED_NUMBERS(FLIGHTSIM_COPY)
+#undef FLIGHTSIM_COPY
   if (s.phase == PassPhase::departure) {
     s.along = sim.dep.rollDistFt;
     s.across = sim.dep.lateralFt;

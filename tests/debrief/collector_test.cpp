@@ -169,6 +169,24 @@ TEST(PassCollector, ReadsTheLeversOnThePhasesRows) {
   }
 }
 
+// Each sampled number is the record's number of the same name.
+TEST(PassCollector, CopiesEachSampledNumberFromItsOwnField) {
+  testing::FakeConsole con;
+  SeededRandom rnd(1);
+  Sim sim(con, rnd);
+  sim.phase = Phase::flight;
+  float next = 1;
+#define FLIGHTSIM_NUMBER(name) sim.fs.name = next++;
+  FLIGHTSIM_FLIGHT_STATE_NUMBERS(FLIGHTSIM_NUMBER)
+#undef FLIGHTSIM_NUMBER
+  const debrief::PassSample s = debrief::takeSample(sim, 1);
+#define FLIGHTSIM_EXPECT_COPIED(name) EXPECT_EQ(s.name, sim.fs.name) << #name;
+  FLIGHTSIM_SAMPLED_NUMBERS(FLIGHTSIM_EXPECT_COPIED)
+#undef FLIGHTSIM_EXPECT_COPIED
+  EXPECT_EQ(s.along, sim.fs.rwyAlong);
+  EXPECT_EQ(s.across, sim.fs.rwyCross);
+}
+
 // The capture point is where the en-route position stood at the capture:
 // inside the station's gate, and the flight's last en-route position before
 // it lies one pass back.

@@ -84,7 +84,7 @@ void flightStartUp(Sim& sim) {
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);
-  loadPanelLabels(sim.tables, sim.data, 29);
+  loadPanelLabels(sim.tables, sim.data, flightLabelCount);
   fillSpacePad(sim.tables);
   setInitialFlightCondition(sim);
   drawFlightPanel(sim);

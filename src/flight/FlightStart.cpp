@@ -3,6 +3,7 @@
 #include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "flight/Approach.h"
+#include "flight/ApproachView.h"
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
@@ -80,7 +81,7 @@ void flightStartUp(Sim& sim) {
   sim.phase = Phase::flight;
   sim.data.rewind();
   writeText(out, clearScreen);
-  sim.fs.planeCol = 64;
+  sim.fs.planeCol = runwayCentreCol;
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);

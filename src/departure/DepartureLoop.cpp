@@ -6,6 +6,7 @@
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
+#include "reports/TakeoffReports.h"
 #include "state/Levers.h"
 
 namespace flightsim {

@@ -55,10 +55,8 @@ class PilotKeys final : public KeySource {
   // The passes it has looked at so far (the one it found the point on
   // included).
   std::uint64_t passes() const { return passes_; }
-  // What it gave at its last pass: the key, and the number it typed at the
-  // prompt that key opened ("" for none).
+  // The key it gave at its last pass.
   const std::string& lastKey() const { return key_; }
-  const std::string& lastAnswer() const { return answer_; }
 
  private:
   Autopilot pilot_;

@@ -13,6 +13,10 @@ std::optional<float> parseAnswer(std::string_view text);
 // The editing of a typed answer, shared by every host. The host feeds it the
 // player's keys one by one and writes the echo it returns into the byte
 // stream; the answer starts at (row, column) and is at most maxChars long.
+// It and parseAnswer live with the Console interface, though the game never
+// calls them, because they are the rule of Console::readNumber: the hosts,
+// the replay and the tests' console edit by it, the flight-file reader reads
+// a recorded answer by it, and console is the one module below them all.
 class LineInput {
  public:
   enum class Status { editing, done, cancelled };

@@ -10,13 +10,13 @@
 
 namespace flightsim {
 
-// A run of panel labels (by PanelLabels index), SpacePad blanks and plain
-// text, joined into one string.
+// A run of panel labels, SpacePad blanks and plain text, joined into one
+// string.
 class LabelRun {
  public:
   explicit LabelRun(const Tables& tables) : tables_(tables) {}
-  LabelRun& label(int i) {
-    text_ += tables_.panelLabels[i];
+  LabelRun& label(PanelLabel l) {
+    text_ += tables_.panelLabels[static_cast<std::size_t>(l)];
     return *this;
   }
   LabelRun& pad(int n) {

@@ -41,14 +41,19 @@ RenderedField renderPicture(std::string_view picture, float value) {
   }
   for (int i = intLen; i < n; ++i) body[len++] = digits[i];
 
+  // Padded to the picture's width, or marked whole after a "%".
+  const int pad = len > width ? 0 : width - len;
+  const int total = len > width ? len + 1 : width;
   RenderedField out;
-  if (len > width) {
-    out.text[out.length++] = '%';
-  } else {
-    while (out.length < width - len) out.text[out.length++] = ' ';
+  char* dest = out.text;
+  if (total > static_cast<int>(sizeof out.text)) {
+    out.wide.resize(static_cast<std::size_t>(total));
+    dest = out.wide.data();
   }
-  std::memcpy(out.text + out.length, body, static_cast<std::size_t>(len));
-  out.length += len;
+  if (len > width) *dest++ = '%';
+  std::memset(dest, ' ', static_cast<std::size_t>(pad));
+  std::memcpy(dest + pad, body, static_cast<std::size_t>(len));
+  out.length = total;
   return out;
 }
 

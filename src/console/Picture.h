@@ -5,11 +5,19 @@
 
 namespace flightsim {
 
-// A number rendered with a picture; at most a few dozen characters.
+// A number rendered with a picture. The panel's pictures are a few
+// characters wide and render into the field's own buffer, with no allocation;
+// a picture wider than the buffer (its padding is as wide as the picture)
+// renders into a string instead. The digits alone always fit: the largest
+// float has 39 digits, 51 characters with its commas.
 struct RenderedField {
   char text[64];
   int length = 0;
-  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
+  std::string wide;
+  std::string_view view() const {
+    if (!wide.empty()) return wide;
+    return {text, static_cast<std::size_t>(length)};
+  }
 };
 
 // The value as the picture shows it ("######", "##,###", "+###", "##.#",

@@ -34,7 +34,7 @@ DistanceAxis distanceAxis(const FlightRecord& r, const Box& plot) {
   double far = milesToThreshold(approachStartAlongFt);
   double near = -runwayLengthFt / feetPerMile;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::approach || !std::isfinite(s.along)) return;
+    if (s.phase != PassPhase::approach || !std::isfinite(s.along)) return;
     far = std::max(far, milesToThreshold(s.along));
     near = std::min(near, milesToThreshold(s.along));
   });
@@ -71,7 +71,7 @@ void approachSeries(SvgText& svg, const FlightRecord& r, std::string_view id, co
                     const LinearScale& y, Value value) {
   int count = 0;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::approach) return;
+    if (s.phase != PassPhase::approach) return;
     if (count++ == 0) svg.open("polyline").id(id).cls("track-approach").pointsBegin();
     svg.point(x(milesToThreshold(s.along)), y(value(s)));
   });
@@ -83,7 +83,7 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const FlightRecord& r = page.record;
   double top = tanDeg(glidePathDeg) * approachStartAlongFt;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase == Phase::approach && std::isfinite(s.altitude))
+    if (s.phase == PassPhase::approach && std::isfinite(s.altitude))
       top = std::max<double>(top, s.altitude);
   });
   const TickRange hr = niceRange(0, top, 4);
@@ -126,7 +126,7 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const FlightRecord& r = page.record;
   double most = 250;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase == Phase::approach && std::isfinite(s.across))
+    if (s.phase == PassPhase::approach && std::isfinite(s.across))
       most = std::max<double>(most, std::fabs(s.across) * 1.15);
   });
   const TickRange cr = niceRange(-most, most, 4);

@@ -30,9 +30,9 @@ void word(std::string& out, std::string_view w) {
 }
 
 void appendRow(std::string& out, const PassSample& s, bool end) {
-  const bool departure = s.phase == Phase::departure;
-  const bool enRoute = s.phase == Phase::enRoute;
-  const bool approach = s.phase == Phase::approach;
+  const bool departure = s.phase == PassPhase::departure;
+  const bool enRoute = s.phase == PassPhase::enRoute;
+  const bool approach = s.phase == PassPhase::approach;
   appendInt(out, s.pass);
   word(out, end ? "end" : phaseWord(s.phase));
   out.push_back(',');

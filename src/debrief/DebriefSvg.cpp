@@ -83,7 +83,7 @@ std::string svgText(const FlightRecord& record, const DebriefInfo& info) {
   y = drawProfiles(page, y);
   y = drawApproach(page, y);
   if (record.captured) y = drawTouchdown(page, y);
-  if (record.end && record.end->phase == Phase::departure) y = drawTakeoffRoll(page, y);
+  if (record.end && record.end->phase == PassPhase::departure) y = drawTakeoffRoll(page, y);
   const double height = y + pageMargin / 2;
 
   std::string out;

@@ -1,23 +1,25 @@
 #include "debrief/PassCollector.h"
 
+#include "state/Levers.h"
+#include "state/Phase.h"
+
 namespace flightsim::debrief {
 
-std::string_view phaseWord(Phase phase) {
+std::string_view phaseWord(PassPhase phase) {
   switch (phase) {
-    case Phase::departure:
+    case PassPhase::departure:
       return "departure";
-    case Phase::enRoute:
+    case PassPhase::enRoute:
       return "en route";
-    case Phase::approach:
+    case PassPhase::approach:
       return "approach";
   }
   return "departure";
 }
 
-Phase phaseOf(const Sim& sim) {
-  const FlightState& fs = sim.fs;
-  if (fs.clockStep != 3) return Phase::departure;
-  return fs.is(Flag::approachMode) ? Phase::approach : Phase::enRoute;
+PassPhase phaseOf(const Sim& sim) {
+  if (sim.phase == Phase::departure) return PassPhase::departure;
+  return sim.fs.is(Flag::approachMode) ? PassPhase::approach : PassPhase::enRoute;
 }
 
 PassSample takeSample(const Sim& sim, int pass) {
@@ -25,30 +27,15 @@ PassSample takeSample(const Sim& sim, int pass) {
   PassSample s;
   s.pass = pass;
   s.phase = phaseOf(sim);
-  // The departure's levers sit on rows 11 and 13, the flight's on 10 and 12.
-  const float downRow = s.phase == Phase::departure ? 13 : 12;
+  // The lever block sits lower on the departure's screen.
+  const float downRow = sim.phase == Phase::departure ? departureLeverDown : flightLeverDown;
   s.flapsDown = fs.flapsRow == downRow;
   s.wheelsDown = fs.gearRow == downRow;
   s.onGround = fs.is(Flag::onGround);
-  s.clockSec = fs.clockSec;
-  s.latitude = fs.latitude;
-  s.longitude = fs.longitude;
-  s.altitude = fs.altitude;
-  s.airspeed = fs.airspeed;
-  s.heading = fs.heading;
-  s.groundTrack = fs.groundTrack;
-  s.groundSpeed = fs.groundSpeed;
-  s.vertSpeed = fs.vertSpeed;
-  s.fuelLbs = fs.fuelLbs;
-  s.thrustLever = fs.thrustLever;
-  s.pitch = fs.pitch;
-  s.rudder = fs.rudder;
-  s.vorFreq = fs.vorFreq;
-  s.vorRadial = fs.vorRadial;
-  s.dmeDist = fs.dmeDist;
-  s.locNeedle = fs.locNeedle;
-  s.gsNeedle = fs.gsNeedle;
-  if (s.phase == Phase::departure) {
+#define FLIGHTSIM_COPY(name) s.name = fs.name;
+  FLIGHTSIM_SAMPLED_NUMBERS(FLIGHTSIM_COPY)
+#undef FLIGHTSIM_COPY
+  if (s.phase == PassPhase::departure) {
     s.along = sim.dep.rollDistFt;
     s.across = sim.dep.lateralFt;
   } else {
@@ -63,7 +50,7 @@ PassCollector::PassCollector(Console& inner, std::size_t expectedPasses) : inner
 }
 
 void PassCollector::noteCapture(const PassSample& s) {
-  if (s.phase != Phase::approach || record_.captured) return;
+  if (s.phase != PassPhase::approach || record_.captured) return;
   // Nothing moves the position once the approach has the aircraft: it still
   // holds where the capture pass left it.
   record_.captured = true;
@@ -87,7 +74,7 @@ FlightRecord PassCollector::finish(const Ending& ending) {
   if (sim_) {
     const PassSample end = takeSample(*sim_, reads_);
     record_.end = end;
-    if (end.phase == Phase::approach && end.onGround) {
+    if (end.phase == PassPhase::approach && end.onGround) {
       record_.touchedDown = true;
       record_.touchdownAlong = sim_->fs.touchdownAlong;
       record_.touchdownCross = sim_->fs.touchdownCross;

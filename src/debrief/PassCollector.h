@@ -48,9 +48,9 @@ class PassCollector : public Console {
   FlightRecord record_;
 };
 
-// Which phase the run is in: the departure steps its clock by 1.2 seconds,
-// the flight by 3; the flight is on the approach once it is captured.
-Phase phaseOf(const Sim& sim);
+// Which phase the run is in, as the game says it; the flight is on the
+// approach once it is captured.
+PassPhase phaseOf(const Sim& sim);
 
 // A sample of the run's state now, numbered pass.
 PassSample takeSample(const Sim& sim, int pass);

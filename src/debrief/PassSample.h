@@ -9,38 +9,45 @@
 
 namespace flightsim::debrief {
 
-enum class Phase : std::uint8_t { departure, enRoute, approach };
+enum class PassPhase : std::uint8_t { departure, enRoute, approach };
 
 // "departure", "en route", "approach".
-std::string_view phaseWord(Phase phase);
+std::string_view phaseWord(PassPhase phase);
+
+// The numbers a sample copies from the flight's record as they stand, under
+// their own names there; latitude is in degrees north, longitude west.
+#define FLIGHTSIM_SAMPLED_NUMBERS(X) \
+  X(clockSec)                        \
+  X(latitude)                        \
+  X(longitude)                       \
+  X(altitude)                        \
+  X(airspeed)                        \
+  X(heading)                         \
+  X(groundTrack)                     \
+  X(groundSpeed)                     \
+  X(vertSpeed)                       \
+  X(fuelLbs)                         \
+  X(thrustLever)                     \
+  X(pitch)                           \
+  X(rudder)                          \
+  X(vorFreq)                         \
+  X(vorRadial)                       \
+  X(dmeDist)                         \
+  X(locNeedle)                       \
+  X(gsNeedle)
 
 // The run's state at one key read of the game, as the panel shows it then.
 // Values a phase does not drive are kept as the game holds them; the writers
 // decide what to show of them.
 struct PassSample {
   std::int32_t pass = 0;  // key reads from 1 at the first departure pass
-  Phase phase = Phase::departure;
+  PassPhase phase = PassPhase::departure;
   bool flapsDown = false;
   bool wheelsDown = false;
   bool onGround = false;  // on the approach, from the first contact on
-  float clockSec = 0;
-  float latitude = 0;   // degrees north
-  float longitude = 0;  // degrees west
-  float altitude = 0;
-  float airspeed = 0;
-  float heading = 0;
-  float groundTrack = 0;
-  float groundSpeed = 0;
-  float vertSpeed = 0;
-  float fuelLbs = 0;
-  float thrustLever = 0;
-  float pitch = 0;
-  float rudder = 0;
-  float vorFreq = 0;
-  float vorRadial = 0;
-  float dmeDist = 0;
-  float locNeedle = 0;
-  float gsNeedle = 0;
+#define FLIGHTSIM_FIELD(name) float name = 0;
+  FLIGHTSIM_SAMPLED_NUMBERS(FLIGHTSIM_FIELD)
+#undef FLIGHTSIM_FIELD
   // The departure: feet along the runway from the start of the roll and off
   // its centre line. The approach: feet from the glide-path origin along the
   // final course and off the extended centre line. Right is positive.

@@ -60,7 +60,7 @@ struct ClockAxis {
   bool hasDeparture = false;
   bool hasFlight = false;
   double x(const PassSample& s) const {
-    return s.phase == Phase::departure ? departure.x(s.clockSec) : flight.x(s.clockSec);
+    return s.phase == PassPhase::departure ? departure.x(s.clockSec) : flight.x(s.clockSec);
   }
 };
 
@@ -69,7 +69,7 @@ ClockAxis clockAxis(const FlightRecord& r, const Box& plot) {
   double d0 = 1e30, d1 = -1e30, f0 = 1e30, f1 = -1e30;
   forEachState(r, [&](const PassSample& s, bool) {
     if (!std::isfinite(s.clockSec)) return;
-    if (s.phase == Phase::departure) {
+    if (s.phase == PassPhase::departure) {
       a.hasDeparture = true;
       d0 = std::min<double>(d0, s.clockSec);
       d1 = std::max<double>(d1, s.clockSec);
@@ -107,17 +107,17 @@ const PassSample* firstState(const FlightRecord& r, Pred pred) {
 void drawBands(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Box& plot,
                bool labels) {
   struct Band {
-    Phase phase;
+    PassPhase phase;
     double x0, x1;
   };
   std::vector<Band> bands;
-  if (a.hasDeparture) bands.push_back({Phase::departure, a.departure.x0, a.departure.x1});
+  if (a.hasDeparture) bands.push_back({PassPhase::departure, a.departure.x0, a.departure.x1});
   if (a.hasFlight) {
     const PassSample* capture =
-        firstState(r, [](const PassSample& s) { return s.phase == Phase::approach; });
+        firstState(r, [](const PassSample& s) { return s.phase == PassPhase::approach; });
     const double xc = capture ? a.x(*capture) : a.flight.x1;
-    if (xc > a.flight.x0) bands.push_back({Phase::enRoute, a.flight.x0, xc});
-    if (capture) bands.push_back({Phase::approach, xc, a.flight.x1});
+    if (xc > a.flight.x0) bands.push_back({PassPhase::enRoute, a.flight.x0, xc});
+    if (capture) bands.push_back({PassPhase::approach, xc, a.flight.x1});
   }
   for (const Band& b : bands) {
     std::string cls = "band-";
@@ -136,9 +136,9 @@ void drawBands(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Bo
 void drawEvents(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Box& plot,
                 bool labels) {
   const PassSample* capture =
-      firstState(r, [](const PassSample& s) { return s.phase == Phase::approach; });
-  const PassSample* contact =
-      firstState(r, [](const PassSample& s) { return s.phase == Phase::approach && s.onGround; });
+      firstState(r, [](const PassSample& s) { return s.phase == PassPhase::approach; });
+  const PassSample* contact = firstState(
+      r, [](const PassSample& s) { return s.phase == PassPhase::approach && s.onGround; });
   // Each label on its own row, beside its line on whichever side has room.
   const auto mark = [&](const PassSample* s, std::string_view label, double row) {
     if (!s) return;
@@ -175,7 +175,7 @@ void drawClockTicks(SvgText& svg, const ClockAxis& a, const Box& plot, bool labe
 
 void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const LinearScale& y,
                 const Quantity& q) {
-  for (const Phase phase : {Phase::departure, Phase::enRoute, Phase::approach}) {
+  for (const PassPhase phase : {PassPhase::departure, PassPhase::enRoute, PassPhase::approach}) {
     int count = 0;
     forEachState(r, [&](const PassSample& s, bool) {
       if (s.phase != phase) return;
@@ -193,8 +193,9 @@ void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const L
   // The capture pass, flown en route into the approach on one clock.
   const PassSample* prev = nullptr;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (prev && prev->phase == Phase::enRoute && s.phase == Phase::approach)
-      svg.line(a.x(*prev), y(prev->*q.field), a.x(s), y(s.*q.field), trackClass(Phase::enRoute));
+    if (prev && prev->phase == PassPhase::enRoute && s.phase == PassPhase::approach)
+      svg.line(a.x(*prev), y(prev->*q.field), a.x(s), y(s.*q.field),
+               trackClass(PassPhase::enRoute));
     prev = &s;
   });
 }

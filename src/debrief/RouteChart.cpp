@@ -42,7 +42,7 @@ void addTrack(const Page& page, ChartBounds& b) {
 // ended in that phase), then dotted joins where one phase hands over.
 void drawTrack(Page& page, const MercatorChart& chart, std::string_view idPrefix) {
   SvgText& svg = page.svg;
-  for (const Phase phase : {Phase::departure, Phase::enRoute, Phase::approach}) {
+  for (const PassPhase phase : {PassPhase::departure, PassPhase::enRoute, PassPhase::approach}) {
     int count = 0;
     forEachState(page.record, [&](const PassSample& s, bool) {
       if (s.phase != phase) return;
@@ -64,7 +64,7 @@ void drawTrack(Page& page, const MercatorChart& chart, std::string_view idPrefix
       const Pixel a = chart.at(page.placer.at(*prev));
       const Pixel b = chart.at(page.placer.at(s));
       svg.line(a.x, a.y, b.x, b.y,
-               prev->phase == Phase::enRoute ? trackClass(Phase::enRoute) : "track-join");
+               prev->phase == PassPhase::enRoute ? trackClass(PassPhase::enRoute) : "track-join");
     }
     prev = &s;
   });
@@ -258,9 +258,9 @@ bool drawApproachArea(Page& page, const Box& box) {
   }
   forEachState(r, [&](const PassSample& s, bool) {
     const Position p = page.placer.at(s);
-    if (s.phase == Phase::approach) {
+    if (s.phase == PassPhase::approach) {
       bounds.add(p);
-    } else if (s.phase == Phase::enRoute &&
+    } else if (s.phase == PassPhase::enRoute &&
                courseAndDistance(mid.lat, mid.lon, p.lat, p.lon).distance <= 8) {
       bounds.add(p);
     }

@@ -79,7 +79,7 @@ void endRunwayPlot(SvgText& svg, const RunwayPlot& rp) {
 }
 
 bool rolling(const PassSample& s) {
-  return s.phase == Phase::approach && s.onGround;
+  return s.phase == PassPhase::approach && s.onGround;
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ double drawTakeoffRoll(Page& page, double top) {
   Extent e;
   const PassSample* liftOff = nullptr;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::departure) return;
+    if (s.phase != PassPhase::departure) return;
     e.add(s.along, s.across);
     if (!liftOff && s.altitude > 0) liftOff = &s;
   });
@@ -149,14 +149,14 @@ double drawTakeoffRoll(Page& page, double top) {
       beginRunwayPlot(svg, top + 66, e, "takeoff-", "FEET FROM THE START OF THE ROLL");
   int count = 0;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::departure) return;
+    if (s.phase != PassPhase::departure) return;
     if (count++ == 0) svg.open("polyline").id("takeoff-track").cls("track-departure").pointsBegin();
     svg.point(rp.x(s.along), rp.y(s.across));
   });
   if (count > 0) svg.pointsEnd().close();
   if (liftOff)
     svg.circle(rp.x(liftOff->along), rp.y(liftOff->across), 5, "capture", "takeoff-lift-off");
-  if (r.end && r.end->phase == Phase::departure)
+  if (r.end && r.end->phase == PassPhase::departure)
     svg.circle(rp.x(r.end->along), rp.y(r.end->across), 5, "rest", "takeoff-end");
   endRunwayPlot(svg, rp);
   double x = pageMargin + 8;

@@ -57,8 +57,8 @@ int stationOf(std::span<const NavStation> stations, float freq);
 int approachStation(const Page& page);
 
 void sectionHeader(SvgText& svg, double y, std::string_view title, std::string_view note = {});
-std::string_view trackClass(Phase phase);
-std::string_view phaseId(Phase phase);
+std::string_view trackClass(PassPhase phase);
+std::string_view phaseId(PassPhase phase);
 
 double drawTitleBlock(Page& page, double y);
 double drawRouteChart(Page& page, double y);

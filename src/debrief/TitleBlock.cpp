@@ -16,12 +16,12 @@ TrackPlacer::TrackPlacer(const FlightRecord& record)
 
 Position TrackPlacer::at(const PassSample& s) const {
   switch (s.phase) {
-    case Phase::departure:
+    case PassPhase::departure:
       return departurePosition(departure_, s.along, s.across);
-    case Phase::approach:
+    case PassPhase::approach:
       if (captured_) return approachPosition(approach_, s.along, s.across);
       break;
-    case Phase::enRoute:
+    case PassPhase::enRoute:
       break;
   }
   return {s.latitude, s.longitude};
@@ -47,7 +47,7 @@ int approachStation(const Page& page) {
   }
   int found = -1;
   forEachState(r, [&](const PassSample& s, bool) {
-    if (s.phase != Phase::enRoute) return;
+    if (s.phase != PassPhase::enRoute) return;
     const int i = stationOf(page.stations, s.vorFreq);
     if (i >= 0 && hasApproach(page.stations[i])) found = i;
   });
@@ -60,25 +60,25 @@ void sectionHeader(SvgText& svg, double y, std::string_view title, std::string_v
   svg.line(pageMargin, y + 23, pageWidth - pageMargin, y + 23, "rule");
 }
 
-std::string_view trackClass(Phase phase) {
+std::string_view trackClass(PassPhase phase) {
   switch (phase) {
-    case Phase::departure:
+    case PassPhase::departure:
       return "track-departure";
-    case Phase::enRoute:
+    case PassPhase::enRoute:
       return "track-en-route";
-    case Phase::approach:
+    case PassPhase::approach:
       return "track-approach";
   }
   return "track-departure";
 }
 
-std::string_view phaseId(Phase phase) {
+std::string_view phaseId(PassPhase phase) {
   switch (phase) {
-    case Phase::departure:
+    case PassPhase::departure:
       return "departure";
-    case Phase::enRoute:
+    case PassPhase::enRoute:
       return "en-route";
-    case Phase::approach:
+    case PassPhase::approach:
       return "approach";
   }
   return "departure";

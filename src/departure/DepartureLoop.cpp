@@ -6,6 +6,7 @@
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
+#include "reports/TakeoffReports.h"
 #include "state/Levers.h"
 
 namespace flightsim {
@@ -84,8 +85,14 @@ DeparturePass runDeparturePass(Sim& sim, bool fullPass) {
   writeText(out, cursorOff);
   refreshDeparturePanel(sim);
   const std::string key = out.readKey();
-  if (const int status = out.interruption()) return DeparturePass::end(Ending::interrupted(status));
+  // Every key read is acted on before an interruption ends the pass, in both
+  // phases. The flight file keeps each key read and says only at which pass
+  // the run stopped: in the flight a stop can come inside the prompt a key
+  // opened, after the key has acted, so a replay reproduces the run only if
+  // the key of the stopping pass always acts. A host's read that is cut short
+  // returns no key, and an opened prompt returns at once without an answer.
   if (!key.empty()) decodeDepartureKey(sim.fs, sim.dep, key);
+  if (const int status = out.interruption()) return DeparturePass::end(Ending::interrupted(status));
   return showDepartureStep(sim, departureStep(sim.fs, sim.dep, sim.tables, sim.random));
 }
 

@@ -11,6 +11,8 @@
 namespace flightsim {
 namespace {
 
+using L = PanelLabel;
+
 void labelLine(Console& out, int row, int column, const LabelRun& l) {
   writeLineAt(out, row, column, l.str());
 }
@@ -20,30 +22,54 @@ void labelLine(Console& out, int row, int column, const LabelRun& l) {
 void drawLeverBlockLabels(Sim& sim) {
   Console& out = sim.console;
   labelLine(out, departureLeverUp - 1, 59,
-            LabelRun(sim.tables).label(13).pad(3).label(16).pad(2).label(29));
+            LabelRun(sim.tables).label(L::flaps).pad(3).label(L::wheels).pad(2).label(L::brake));
   labelLine(out, departureLeverUp, 61,
-            LabelRun(sim.tables).label(14).pad(6).label(14).pad(6).label(30));
+            LabelRun(sim.tables).label(L::up).pad(6).label(L::up).pad(6).label(L::set));
   labelLine(out, departureLeverDown, 61,
-            LabelRun(sim.tables).label(15).pad(5).label(15).pad(5).label(31));
+            LabelRun(sim.tables).label(L::dwn).pad(5).label(L::dwn).pad(5).label(L::rel));
 }
 
 void drawDeparturePanel(Sim& sim) {
   Console& out = sim.console;
-  labelLine(
-      out, 0, 3,
-      LabelRun(sim.tables).label(0).pad(4).label(5).pad(3).label(9).pad(3).pad(6).pad(3).label(20));
+  labelLine(out, 0, 3,
+            LabelRun(sim.tables)
+                .label(L::fuel)
+                .pad(4)
+                .label(L::thrust)
+                .pad(3)
+                .label(L::pitch)
+                .pad(3)
+                .pad(6)
+                .pad(3)
+                .label(L::compass));
   drawLeverBlockLabels(sim);
   if (sim.dep.airborne == 1) return;
-  labelLine(out, 1, 13, LabelRun(sim.tables).label(6).pad(6).label(10).pad(6));
-  labelLine(out, 1, 68, LabelRun(sim.tables).label(28));
+  labelLine(out, 1, 13, LabelRun(sim.tables).label(L::max).pad(6).label(L::plus).pad(6));
+  labelLine(out, 1, 68, LabelRun(sim.tables).label(L::clock));
   labelLine(out, 2, 1,
-            LabelRun(sim.tables).label(1).pad(4).label(2).pad(21).pad(3).pad(13).label(23));
+            LabelRun(sim.tables)
+                .label(L::lbs)
+                .pad(4)
+                .label(L::percent)
+                .pad(21)
+                .pad(3)
+                .pad(13)
+                .label(L::vert));
   labelLine(out, 3, 22,
-            LabelRun(sim.tables).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26));
-  labelLine(out, 4, 0, LabelRun(sim.tables).label(3));
-  labelLine(out, 5, 39, LabelRun(sim.tables).label(22).pad(6).label(25).pad(5).label(27));
-  labelLine(out, 6, 0, LabelRun(sim.tables).label(4).pad(10).label(7).pad(3).label(12).pad(7));
-  labelLine(out, 7, 13, LabelRun(sim.tables).label(8));
+            LabelRun(sim.tables)
+                .label(L::minus)
+                .pad(13)
+                .label(L::airspeed)
+                .pad(2)
+                .label(L::speed)
+                .pad(2)
+                .label(L::altitude));
+  labelLine(out, 4, 0, LabelRun(sim.tables).label(L::vhf));
+  labelLine(out, 5, 39,
+            LabelRun(sim.tables).label(L::kts).pad(6).label(L::fpm).pad(5).label(L::feet));
+  labelLine(out, 6, 0,
+            LabelRun(sim.tables).label(L::mhz).pad(10).label(L::idle).pad(3).label(L::deg).pad(7));
+  labelLine(out, 7, 13, LabelRun(sim.tables).label(L::rev));
   drawScaleTicks(out);
 }
 

@@ -7,6 +7,7 @@
 #include "departure/TakeoffRoll.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
+#include "state/Phase.h"
 #include "state/Runway.h"
 
 namespace flightsim {
@@ -22,7 +23,7 @@ void setDepartureStartValues(Sim& sim) {
   fs.pitchRow = pitchRowFor(fs.pitch);
   fs.gearRow = departureLeverDown;
   fs.flapsRow = departureLeverUp;
-  fs.clockStep = 1.2f;
+  fs.clockStep = departureClockStep;
 
   DepartureState& dep = sim.dep;
   dep.markerCol = 40;
@@ -59,9 +60,11 @@ void showClearance(Sim& sim) {
 void departureStartUp(Sim& sim) {
   Console& out = sim.console;
   sim.resetState();
+  sim.phase = Phase::departure;
   sim.data.rewind();
   writeText(out, clearScreen);
-  loadPanelLabels(sim.tables, sim.data, 29);
+  // The flight's labels come first in the data: read past them.
+  loadPanelLabels(sim.tables, sim.data, flightLabelCount);
   for (auto& v : sim.tables.stripeStartCol) v = sim.data.readNumber();
   for (auto& v : sim.tables.stripeWidth) v = sim.data.readNumber();
   for (int k = 0; k < 14; ++k) {
@@ -69,7 +72,7 @@ void departureStartUp(Sim& sim) {
     sim.tables.edgeSpan[k] = static_cast<float>(23 + 4 * k);
   }
   sim.dep.driftSign = sim.random.randomLast() < 0.5f ? -1.0f : 1.0f;
-  loadPanelLabels(sim.tables, sim.data, 32);
+  loadPanelLabels(sim.tables, sim.data, departureLabelCount);
   fillSpacePad(sim.tables);
   setDepartureStartValues(sim);
   showClearance(sim);

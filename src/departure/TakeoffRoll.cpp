@@ -8,9 +8,42 @@
 #include "state/Runway.h"
 
 namespace flightsim {
+namespace {
+
+// The engines burn 40 pounds a second on the runway and in the climb-out.
+constexpr float departureBurnLbsPerSec = 40;
+
+// The heading drifts at most once in this many simulated seconds.
+constexpr float driftIntervalSec = 18;
+
+// The roll's acceleration follows the thrust lever's row in a straight line:
+// 118 - 18 x row units, 10 at IDLE (row 6) and 100 at MAX (row 1), each unit
+// 0.04028 ft/s2, so 0.4028 ft/s2 at idle and 4.028 at full thrust.
+constexpr float thrustUnitsAtRowZero = 118;
+constexpr float thrustUnitsPerRow = 18;
+constexpr float rollAccelPerThrustUnit = 0.04028f;
+
+// The aircraft marker on row 23 moves 7 columns for every 20 feet off the
+// centre line, from its place at the screen's middle column, within the
+// screen's 80 columns.
+constexpr float markerColsPerSpan = 7;
+constexpr float markerSpanFt = 20;
+constexpr float markerCentreCol = 40;
+constexpr float lastCol = 79;
+
+// The runway view animates in segments of this many feet of roll.
+constexpr float runwaySegmentFt = 2500;
+
+// A rotation below this speed, or above this pitch, strikes the tail.
+constexpr float rotateMinKnots = 150;
+constexpr float rotateMaxPitchDeg = 10;
+// The wheels leave the runway at this height, feet.
+constexpr float liftOffAltitudeFt = 25;
+
+}  // namespace
 
 void burnDepartureFuel(FlightState& fs) {
-  fs.fuelLbs = fs.fuelLbs - fs.dt * 40;
+  fs.fuelLbs = fs.fuelLbs - fs.dt * departureBurnLbsPerSec;
   if (fs.fuelLbs < 0) fs.fuelLbs = 0;  // never below empty
   fs.fuelPct = fs.fuelLbs / fuelLbsPerPercent;
 }
@@ -30,7 +63,7 @@ void rollStep(FlightState& fs, DepartureState& dep, RandomSource& random) {
   const float m = (v + dep.rollSpeed) * 0.5f;
   dep.rollSpeed = v;
   const float s = m * fs.dt;
-  if (dep.lastDriftSec + 18 <= fs.clockSec) {
+  if (dep.lastDriftSec + driftIntervalSec <= fs.clockSec) {
     dep.lastDriftSec = fs.clockSec;
     fs.heading = fs.heading + random.randomNext() * dep.driftSign;
   }
@@ -41,14 +74,17 @@ void rollStep(FlightState& fs, DepartureState& dep, RandomSource& random) {
   dep.rollDistFt = dep.rollDistFt + a;
   dep.lateralFt = dep.lateralFt + c;
   fs.airspeed = v * departureKnotsPerFps;
-  dep.markerCol = std::floor(dep.lateralFt * 7 / 20) + 40;
-  if (dep.markerCol > 79) dep.markerCol = 79;
+  dep.markerCol = std::floor(dep.lateralFt * markerColsPerSpan / markerSpanFt) + markerCentreCol;
+  if (dep.markerCol > lastCol) dep.markerCol = lastCol;
   if (dep.markerCol < 0) dep.markerCol = 0;
-  // 2500 still belongs to the lower segment; the segment never goes back.
-  dep.segmentPosFt = std::floor(dep.rollDistFt - 2500 * dep.runwaySegment + 2500);
-  while (dep.segmentPosFt > 2500) {
+  // A segment's whole length still belongs to it; the segment never goes
+  // back.
+  dep.segmentPosFt =
+      std::floor(dep.rollDistFt - runwaySegmentFt * dep.runwaySegment + runwaySegmentFt);
+  while (dep.segmentPosFt > runwaySegmentFt) {
     dep.runwaySegment = dep.runwaySegment + 1;
-    dep.segmentPosFt = std::floor(dep.rollDistFt - 2500 * dep.runwaySegment + 2500);
+    dep.segmentPosFt =
+        std::floor(dep.rollDistFt - runwaySegmentFt * dep.runwaySegment + runwaySegmentFt);
   }
 }
 
@@ -72,7 +108,8 @@ DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& 
     dep.prevStripeCol = 5;
     dep.prevStripeLen = 71;
   }
-  dep.rollAccel = (118 - 18 * fs.thrustLever) * 0.04028f;
+  dep.rollAccel =
+      (thrustUnitsAtRowZero - thrustUnitsPerRow * fs.thrustLever) * rollAccelPerThrustUnit;
   rollStep(fs, dep, random);
   if (fs.altitude <= 0) {
     if (dep.rollDistFt > runwayLengthFt || std::fabs(dep.lateralFt) > runwayHalfWidthFt) {
@@ -80,12 +117,12 @@ DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& 
       return {Next::takeoffFailure};
     }
     if (fs.pitch > 0) {
-      if (fs.airspeed < 150 || fs.pitch > 10) {
+      if (fs.airspeed < rotateMinKnots || fs.pitch > rotateMaxPitchDeg) {
         dep.takeoffFailure = 1;
         return {Next::takeoffFailure};
       }
       if (dep.flapsLowered != 0) {
-        fs.altitude = 25;
+        fs.altitude = liftOffAltitudeFt;
         burnDepartureFuel(fs);
         updateVertSpeed(fs);
         updateRunwayGeometry(dep, tables);

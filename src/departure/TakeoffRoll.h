@@ -28,13 +28,16 @@ void burnDepartureFuel(FlightState& fs);
 void updateVertSpeed(FlightState& fs);
 void updateAltitude(FlightState& fs);
 
-// Degrees to radians in the departure phase (not 0.01745329).
+// Degrees to radians in the departure phase: the model's own factor, a little
+// under the exact pi/180, and the one every departure formula uses.
 inline constexpr float departureRadPerDeg = 0.01745201f;
 // The runway's heading in those radians as written: 75 times the factor
 // above rounds one place lower.
 inline constexpr float runwayHeadingRad = 1.308901f;
-// Feet per minute of climb per knot (not 101.27), and knots per foot per
-// second (not 0.5925).
+// Feet per minute of climb per knot, and knots per foot per second: the
+// departure model's own conversions, each a little off the exact one (a knot
+// is 101.27 feet per minute, a foot per second 0.5925 knots); the takeoff's
+// speeds and climb are what these give.
 inline constexpr float departureClimbFpmPerKnot = 101.58f;
 inline constexpr float departureKnotsPerFps = 0.5907442f;
 

@@ -9,9 +9,32 @@ namespace flightsim {
 
 namespace {
 
+// Where the marker lamp lights, feet before the glide-path origin, both
+// limits outside: the outer marker's window is centred on 36,480 feet, where
+// the approach starts, about six nautical miles out; the middle marker's on
+// 4,054 feet, about 3,300 before the threshold. Each is 3,040 feet long.
+constexpr float outerMarkerFromFt = 34960;
+constexpr float outerMarkerToFt = 38000;
+constexpr float middleMarkerFromFt = 2534;
+constexpr float middleMarkerToFt = 5574;
+
+// The marker beacon's beam is this many degrees either side of the centre
+// line.
+constexpr float markerBeamHalfDeg = 2.5f;
+
+// The ILS needles move one step per quarter of a degree off the glide path
+// or the centre line, up to their scales' ends.
+constexpr float needleStepsPerDeg = 4;
+constexpr float gsNeedleMaxSteps = 3;
+constexpr float locNeedleMaxSteps = 7;
+
+// Reverse thrust slows the roll by 3.23636 ft/s every second, about 1.91
+// knots a second.
+constexpr float reverseDecelFps2 = 3.23636f;
+
 bool insideMarkerWindow(float along) {
-  const bool outer = along > 34960 && along < 38000;
-  const bool middle = along > 2534 && along < 5574;
+  const bool outer = along > outerMarkerFromFt && along < outerMarkerToFt;
+  const bool middle = along > middleMarkerFromFt && along < middleMarkerToFt;
   return outer || middle;
 }
 
@@ -81,16 +104,16 @@ ApproachStep approachStep(FlightState& fs) {
   const float newCross = fs.rwyCross + crossStep + drift;
 
   const IlsAngles angles = ilsAngles(fs.altitude, newAlong, newCross);
-  if (angles.localizer > 2.5f) fs.markerLamp = 0;
+  if (angles.localizer > markerBeamHalfDeg) fs.markerLamp = 0;
 
-  float gs = std::floor((angles.glideSlope - glidePathDeg) * 4);
-  if (gs > 3) gs = 3;
-  if (gs < -3) gs = -3;
+  float gs = std::floor((angles.glideSlope - glidePathDeg) * needleStepsPerDeg);
+  if (gs > gsNeedleMaxSteps) gs = gsNeedleMaxSteps;
+  if (gs < -gsNeedleMaxSteps) gs = -gsNeedleMaxSteps;
   fs.gsNeedle = gs;
 
-  float loc = std::floor(angles.localizer * 4);
-  if (loc > 7) loc = 7;
-  if (loc < -7) loc = -7;
+  float loc = std::floor(angles.localizer * needleStepsPerDeg);
+  if (loc > locNeedleMaxSteps) loc = locNeedleMaxSteps;
+  if (loc < -locNeedleMaxSteps) loc = -locNeedleMaxSteps;
   if (newCross >= 0) loc = -loc;
   fs.locNeedle = loc;
 
@@ -106,7 +129,7 @@ void reverseThrust(FlightState& fs) {
     fs.reverseSpeedFps = fs.airspeed * reverseFpsPerKnot;
     fs.flag(Flag::reverseLatched) = 1;
   }
-  float v = fs.reverseSpeedFps - fs.dt * 3.23636f;
+  float v = fs.reverseSpeedFps - fs.dt * reverseDecelFps2;
   if (v <= 0) v = 0;
   fs.reverseSpeedFps = v;
   fs.airspeed = v * reverseKnotsPerFps;

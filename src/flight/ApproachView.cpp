@@ -10,15 +10,23 @@
 namespace flightsim {
 namespace {
 
+// The runway picture: the view's columns 49 to 79 with the runway centred on
+// runwayCentreCol, 16.7 feet a column, so the 200-foot runway spans about 12 of
+// them. It comes into sight 12,000 feet before the glide-path origin, its
+// four lines from row 13 on, the aircraft's mark on the row below them.
 constexpr float columnsPerFoot = 0.05988024f;
 constexpr float runwayPicRange = 12000;
+constexpr float viewFirstCol = 49;
+constexpr float viewLastCol = 79;
+constexpr int runwayPicRow = 13;
+constexpr int aircraftMarkRow = 17;
 
 }  // namespace
 
 float aircraftMarkColumn(float rwyCross) {
-  float col = std::floor(rwyCross * columnsPerFoot) + 64;
-  if (col < 49) col = 49;
-  if (col > 79) col = 79;
+  float col = std::floor(rwyCross * columnsPerFoot) + runwayCentreCol;
+  if (col < viewFirstCol) col = viewFirstCol;
+  if (col > viewLastCol) col = viewLastCol;
   return col;
 }
 
@@ -30,13 +38,14 @@ void drawApproach(Sim& sim, const ApproachStep& step) {
 
   if (fs.runwayInSight != 1 && fs.rwyAlong <= runwayPicRange) {
     fs.runwayInSight = 1;
-    for (int k = 0; k < 4; ++k) writeLineAt(out, 13 + k, 49, sim.tables.runwayPic[k]);
+    for (int k = 0; k < 4; ++k)
+      writeLineAt(out, runwayPicRow + k, viewFirstCol, sim.tables.runwayPic[k]);
   }
 
   if (fs.runwayInSight != 0) {
-    writeLineAt(out, 17, toIndex(fs.planeCol), " ");
+    writeLineAt(out, aircraftMarkRow, toIndex(fs.planeCol), " ");
     const float col = aircraftMarkColumn(fs.rwyCross);
-    writeLineAt(out, 17, toIndex(col), std::string_view(&boxVertical, 1));
+    writeLineAt(out, aircraftMarkRow, toIndex(col), std::string_view(&boxVertical, 1));
     fs.planeCol = col;
   }
 }

@@ -4,7 +4,8 @@
 
 namespace flightsim {
 
-// Feet per minute of climb per knot in the flight's climb law (not 101.27).
+// Feet per minute of climb per knot in the flight's climb law: the model's own
+// figure, a little over the exact 101.27.
 inline constexpr float climbFpmPerKnot = 101.6f;
 
 // One pass of the flight dynamics, called by the flight loop in this order.

@@ -85,6 +85,8 @@ std::optional<Ending> runFlightPass(Sim& sim) {
   writeLine(out, cursorOff);
   refreshFlightPanel(sim);
   const std::string key = out.readKey();
+  // Every key read is acted on before an interruption ends the pass (see
+  // runDeparturePass).
   if (!key.empty()) decodeFlightKey(sim, key);
   if (const int status = out.interruption()) return Ending::interrupted(status);
   advanceClock(out, fs);

@@ -10,6 +10,8 @@
 namespace flightsim {
 namespace {
 
+using L = PanelLabel;
+
 std::string boxEdge(char left, char right) {
   std::string s(1, left);
   s.append(15, boxHorizontal);
@@ -52,23 +54,47 @@ void drawMarkerLamp(Console& out, const FlightState& fs) {
 
 void drawFlightPanel(Sim& sim) {
   Console& out = sim.console;
-  writeLineAt(
-      out, 0, 3,
-      LabelRun(sim.tables).label(0).pad(4).label(5).pad(3).label(9).pad(12).label(20).str());
-  writeLineAt(out, flightLeverUp - 1, 54, LabelRun(sim.tables).label(13).pad(3).label(16).str());
-  writeLineAt(out, flightLeverUp, 56, LabelRun(sim.tables).label(14).pad(6).label(14).str());
-  writeLineAt(out, flightLeverDown, 56, LabelRun(sim.tables).label(15).pad(5).label(15).str());
-  writeLineAt(out, 1, 13, LabelRun(sim.tables).label(6).pad(6).label(10).str());
-  writeLineAt(out, 1, 68, LabelRun(sim.tables).label(28).str());
+  writeLineAt(out, 0, 3,
+              LabelRun(sim.tables)
+                  .label(L::fuel)
+                  .pad(4)
+                  .label(L::thrust)
+                  .pad(3)
+                  .label(L::pitch)
+                  .pad(12)
+                  .label(L::compass)
+                  .str());
+  writeLineAt(out, flightLeverUp - 1, 54,
+              LabelRun(sim.tables).label(L::flaps).pad(3).label(L::wheels).str());
+  writeLineAt(out, flightLeverUp, 56, LabelRun(sim.tables).label(L::up).pad(6).label(L::up).str());
+  writeLineAt(out, flightLeverDown, 56,
+              LabelRun(sim.tables).label(L::dwn).pad(5).label(L::dwn).str());
+  writeLineAt(out, 1, 13, LabelRun(sim.tables).label(L::max).pad(6).label(L::plus).str());
+  writeLineAt(out, 1, 68, LabelRun(sim.tables).label(L::clock).str());
   writeLineAt(out, 2, 1,
-              LabelRun(sim.tables).label(1).pad(4).label(2).text(blankRun(37)).label(23).str());
-  writeLineAt(
-      out, 3, 22,
-      LabelRun(sim.tables).label(11).pad(13).label(21).pad(2).label(24).pad(2).label(26).str());
-  writeLineAt(out, 4, 0, LabelRun(sim.tables).label(3).str());
-  writeLineAt(out, 5, 39, LabelRun(sim.tables).label(22).pad(6).label(25).pad(5).label(27).str());
-  writeLineAt(out, 6, 0, LabelRun(sim.tables).label(4).pad(10).label(7).pad(3).label(12).str());
-  writeLineAt(out, 7, 13, LabelRun(sim.tables).label(8).str());
+              LabelRun(sim.tables)
+                  .label(L::lbs)
+                  .pad(4)
+                  .label(L::percent)
+                  .text(blankRun(37))
+                  .label(L::vert)
+                  .str());
+  writeLineAt(out, 3, 22,
+              LabelRun(sim.tables)
+                  .label(L::minus)
+                  .pad(13)
+                  .label(L::airspeed)
+                  .pad(2)
+                  .label(L::speed)
+                  .pad(2)
+                  .label(L::altitude)
+                  .str());
+  writeLineAt(out, 4, 0, LabelRun(sim.tables).label(L::vhf).str());
+  writeLineAt(out, 5, 39,
+              LabelRun(sim.tables).label(L::kts).pad(6).label(L::fpm).pad(5).label(L::feet).str());
+  writeLineAt(out, 6, 0,
+              LabelRun(sim.tables).label(L::mhz).pad(10).label(L::idle).pad(3).label(L::deg).str());
+  writeLineAt(out, 7, 13, LabelRun(sim.tables).label(L::rev).str());
   writeLineAt(out, 3, 68, "VLF OMEGA");
   writeLineAt(out, 4, 65, "LAT");
   writeLineAt(out, 5, 64, "LONG");

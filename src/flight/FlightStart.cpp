@@ -3,11 +3,13 @@
 #include "console/PanelParts.h"
 #include "console/Screen.h"
 #include "flight/Approach.h"
+#include "flight/ApproachView.h"
 #include "flight/FlightLoop.h"
 #include "flight/FlightPanel.h"
 #include "flight/NavDatabase.h"
 #include "protocol/Protocol.h"
 #include "state/Levers.h"
+#include "state/Phase.h"
 
 namespace flightsim {
 namespace {
@@ -65,7 +67,7 @@ void setInitialFlightCondition(Sim& sim) {
   fs.vorFlag = "OUT ";
   fs.dmeDist = 999.9f;
   fs.rwyAlong = approachStartAlongFt;
-  fs.clockStep = 3;
+  fs.clockStep = flightClockStep;
   fs.clockSec = 28920;
   fs.prevClockSec = fs.clockSec;
   fs.legStartTime = fs.clockSec;
@@ -76,13 +78,14 @@ void setInitialFlightCondition(Sim& sim) {
 void flightStartUp(Sim& sim) {
   Console& out = sim.console;
   sim.resetState();
+  sim.phase = Phase::flight;
   sim.data.rewind();
   writeText(out, clearScreen);
-  sim.fs.planeCol = 64;
+  sim.fs.planeCol = runwayCentreCol;
   drawWeather(sim);
   fillRunwayPic(sim.tables);
   fillNavStations(sim.tables);
-  loadPanelLabels(sim.tables, sim.data, 29);
+  loadPanelLabels(sim.tables, sim.data, flightLabelCount);
   fillSpacePad(sim.tables);
   setInitialFlightCondition(sim);
   drawFlightPanel(sim);

@@ -5,7 +5,8 @@
 
 namespace flightsim {
 
-// Degrees per radian of the flight model (not 180/pi).
+// Degrees per radian of the flight model: 180/pi rounded to six figures, the
+// divisor every flight formula uses.
 inline constexpr float degPerRad = 57.2958f;
 
 struct Wind {

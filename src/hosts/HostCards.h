@@ -5,16 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "state/Phase.h"
 #include "state/Tables.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
 
-// The phase whose keys the picture on screen takes. The briefing comes
-// before the departure and takes the departure's card.
-enum class Phase { departure, flight };
-
-// Told from the picture alone: the flight panel is the one that carries the
+// The phase whose keys the picture on screen takes is told from the picture
+// alone (the briefing takes the departure's card): the flight panel is the one that carries the
 // Omega readout.
 Phase phaseOnScreen(const ScreenModel& screen);
 

@@ -4,37 +4,51 @@
 
 namespace flightsim {
 
-// The departure phase's own fields; its six flags hold 0 or 1.
+// Every number of the departure phase's record, in one list, as for the
+// flight's record: the fields are declared from it and walked by it.
+#define FLIGHTSIM_DEPARTURE_STATE_NUMBERS(X) \
+  X(brakesReleased)                          \
+  X(flapsLowered)                            \
+  X(rollStarted)                             \
+  X(leverBlockHidden)                        \
+  X(climbOut)                                \
+  X(airborne)                                \
+  X(driftSign)                               \
+  X(markerCol)                               \
+  X(markerColPrev)                           \
+  X(horizonRow)                              \
+  X(brakeRow)                                \
+  X(takeoffFailure)                          \
+  X(rollAccel)                               \
+  X(rollSpeed)                               \
+  X(rollDistFt)                              \
+  X(lateralFt)                               \
+  X(lastDriftSec)                            \
+  X(runwaySegment)                           \
+  X(segmentPosFt)                            \
+  X(stripeRow)                               \
+  X(stripeCol)                               \
+  X(stripeLen)                               \
+  X(prevStripeRow)                           \
+  X(prevStripeCol)                           \
+  X(prevStripeLen)
+
+// The departure phase's own fields; its six flags (brakesReleased to
+// airborne) hold 0 or 1.
 struct DepartureState {
-  float brakesReleased = 0;
-  float flapsLowered = 0;
-  float rollStarted = 0;
-  float leverBlockHidden = 0;
-  float climbOut = 0;
-  float airborne = 0;
+#define FLIGHTSIM_FIELD(name) float name = 0;
+  FLIGHTSIM_DEPARTURE_STATE_NUMBERS(FLIGHTSIM_FIELD)
+#undef FLIGHTSIM_FIELD
 
-  float driftSign = 0;
-  float markerCol = 0;
-  float markerColPrev = 0;
-  float horizonRow = 0;
-  float brakeRow = 0;
-  float takeoffFailure = 0;
-
-  float rollAccel = 0;
-  float rollSpeed = 0;
-  float rollDistFt = 0;
-  float lateralFt = 0;
-  float lastDriftSec = 0;
-  float runwaySegment = 0;
-  float segmentPosFt = 0;
-
-  float stripeRow = 0;
-  float stripeCol = 0;
-  std::string stripeText;
-  float stripeLen = 0;
-  float prevStripeRow = 0;
-  float prevStripeCol = 0;
-  float prevStripeLen = 0;
+  std::string stripeText;  // the runway stripe last drawn
 };
+
+// Calls visit(name, number) for every number of the record.
+template <class Visit>
+void forEachNumber(const DepartureState& dep, Visit&& visit) {
+#define FLIGHTSIM_VISIT(name) visit(#name, dep.name);
+  FLIGHTSIM_DEPARTURE_STATE_NUMBERS(FLIGHTSIM_VISIT)
+#undef FLIGHTSIM_VISIT
+}
 
 }  // namespace flightsim

@@ -44,7 +44,6 @@ class ScreenModel {
     dirty_.reset();
     return d;
   }
-  void markAllDirty() { dirty_.set(); }
 
  private:
   enum class Parse : std::uint8_t { ground, escape, addressRow, addressColumn, modeOff, modeOn };

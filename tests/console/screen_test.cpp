@@ -66,6 +66,23 @@ TEST(Screen, HugeAndNonFiniteValuesStayWithinTheFieldBuffer) {
   EXPECT_EQ(renderPicture("###", std::numeric_limits<float>::infinity()).view(), "INF");
 }
 
+// A picture wider than the field's own buffer is padded in full, whatever its
+// width, and a value too wide for it still shows whole after the "%".
+TEST(Screen, PicturesOfAnyWidthRenderWhole) {
+  for (const std::size_t width : {63u, 64u, 65u, 80u, 200u}) {
+    const std::string picture(width, '#');
+    const std::string shown(renderPicture(picture, -42).view());
+    EXPECT_EQ(shown, std::string(width - 3, ' ') + "-42") << width;
+    const std::string commas = std::string(width - 3, '#') + ",##";
+    EXPECT_EQ(renderPicture(commas, 1234).view(), std::string(width - 5, ' ') + "1,234") << width;
+  }
+  const std::string maxDigits = "340,282,346,638,528,859,811,704,183,484,516,925,440.0";
+  EXPECT_EQ(renderPicture("+#,###.#", -std::numeric_limits<float>::max()).view(), "%-" + maxDigits);
+  EXPECT_EQ(
+      renderPicture(std::string(70, '#') + ",###.#", std::numeric_limits<float>::max()).view(),
+      std::string(76 - maxDigits.size(), ' ') + maxDigits);
+}
+
 TEST_F(ConsoleFixture, PrintNumberHasABlankOrMinusBeforeAndABlankAfter) {
   struct Case {
     float value;

@@ -105,13 +105,13 @@ TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
       EXPECT_GE(passes[i].phase, passes[i - 1].phase) << "pass " << passes[i].pass;
     }
     switch (passes[i].phase) {
-      case debrief::Phase::departure:
+      case debrief::PassPhase::departure:
         ++departure;
         break;
-      case debrief::Phase::enRoute:
+      case debrief::PassPhase::enRoute:
         ++enRoute;
         break;
-      case debrief::Phase::approach:
+      case debrief::PassPhase::approach:
         ++approach;
         break;
     }
@@ -124,7 +124,7 @@ TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
   EXPECT_TRUE(passes.front().wheelsDown);
   EXPECT_FALSE(passes.front().flapsDown);
   const debrief::PassSample& firstFlight = passes[departure];
-  EXPECT_EQ(firstFlight.phase, debrief::Phase::enRoute);
+  EXPECT_EQ(firstFlight.phase, debrief::PassPhase::enRoute);
   EXPECT_EQ(firstFlight.clockSec, 28920);
   EXPECT_EQ(firstFlight.latitude, 39.8667f);
   EXPECT_EQ(firstFlight.longitude, 75.25f);
@@ -138,6 +138,53 @@ TEST(PassCollector, NumbersThePassesAndNamesThePhases) {
   EXPECT_EQ(run.record.end->pass, passes.back().pass);
   EXPECT_LE(run.record.end->airspeed, 0);
   EXPECT_TRUE(run.record.end->onGround);
+}
+
+// The phase is the game's own, whatever the clock step says, and each phase's
+// levers are read on that phase's rows.
+TEST(PassCollector, ReadsTheLeversOnThePhasesRows) {
+  struct LeverCase {
+    Phase phase;
+    float row;
+    bool down;
+  };
+  const LeverCase leverCases[] = {
+      {Phase::departure, 13, true}, {Phase::departure, 12, false}, {Phase::departure, 11, false},
+      {Phase::flight, 12, true},    {Phase::flight, 13, false},    {Phase::flight, 10, false},
+  };
+  testing::FakeConsole con;
+  SeededRandom rnd(1);
+  for (const LeverCase& c : leverCases) {
+    Sim sim(con, rnd);
+    sim.phase = c.phase;
+    sim.fs.clockStep = 2;  // neither phase's step
+    sim.fs.flapsRow = c.row;
+    sim.fs.gearRow = c.row;
+    const debrief::PassSample s = debrief::takeSample(sim, 1);
+    const auto phase =
+        c.phase == Phase::departure ? debrief::PassPhase::departure : debrief::PassPhase::enRoute;
+    EXPECT_EQ(s.phase, phase) << c.row;
+    EXPECT_EQ(s.flapsDown, c.down) << c.row;
+    EXPECT_EQ(s.wheelsDown, c.down) << c.row;
+  }
+}
+
+// Each sampled number is the record's number of the same name.
+TEST(PassCollector, CopiesEachSampledNumberFromItsOwnField) {
+  testing::FakeConsole con;
+  SeededRandom rnd(1);
+  Sim sim(con, rnd);
+  sim.phase = Phase::flight;
+  float next = 1;
+#define FLIGHTSIM_NUMBER(name) sim.fs.name = next++;
+  FLIGHTSIM_FLIGHT_STATE_NUMBERS(FLIGHTSIM_NUMBER)
+#undef FLIGHTSIM_NUMBER
+  const debrief::PassSample s = debrief::takeSample(sim, 1);
+#define FLIGHTSIM_EXPECT_COPIED(name) EXPECT_EQ(s.name, sim.fs.name) << #name;
+  FLIGHTSIM_SAMPLED_NUMBERS(FLIGHTSIM_EXPECT_COPIED)
+#undef FLIGHTSIM_EXPECT_COPIED
+  EXPECT_EQ(s.along, sim.fs.rwyAlong);
+  EXPECT_EQ(s.across, sim.fs.rwyCross);
 }
 
 // The capture point is where the en-route position stood at the capture:
@@ -161,7 +208,7 @@ TEST(PassCollector, TakesTheCapturePointInTheGate) {
     EXPECT_NEAR(cd.course, st.navCourseA, 9);
     // One 3-second pass at the approach speeds of the pilot is under a mile.
     const debrief::PassSample& before = r.passes[static_cast<std::size_t>(r.capturePass - 2)];
-    ASSERT_EQ(before.phase, debrief::Phase::enRoute);
+    ASSERT_EQ(before.phase, debrief::PassPhase::enRoute);
     const CourseDistance step =
         courseAndDistance(before.latitude, before.longitude, r.captureLat, r.captureLong);
     EXPECT_GT(step.distance, 0);

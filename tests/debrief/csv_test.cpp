@@ -13,8 +13,8 @@
 namespace flightsim {
 namespace {
 
+using debrief::PassPhase;
 using debrief::PassSample;
-using debrief::Phase;
 
 enum Column {
   cPass,
@@ -133,9 +133,9 @@ TEST(DebriefCsv, NumbersReadBackExactlyAndCellsFollowThePhase) {
     const PassSample& s = i <= f.record.passes.size() ? f.record.passes[i - 1] : *f.record.end;
     for (const Field& fd : fields) {
       const std::string& cell = rows[i][fd.column];
-      const bool expected = s.phase == Phase::departure ? fd.departure
-                            : s.phase == Phase::enRoute ? fd.enRoute
-                                                        : fd.approach;
+      const bool expected = s.phase == PassPhase::departure ? fd.departure
+                            : s.phase == PassPhase::enRoute ? fd.enRoute
+                                                            : fd.approach;
       ASSERT_EQ(!cell.empty(), expected) << "row " << i << " column " << fd.column;
       if (!expected) continue;
       ASSERT_TRUE(plainDecimal(cell)) << cell;

@@ -36,7 +36,9 @@ TEST_F(StartUp, BriefingShowsTwoScreensWithTheirPausesAndReadsNoKey) {
 }
 
 TEST_F(StartUp, TablesAndStartValues) {
+  sim.phase = Phase::flight;  // a previous run's
   departureStartUp(sim);
+  EXPECT_EQ(sim.phase, Phase::departure);
   const Tables& t = sim.tables;
   EXPECT_EQ(t.panelLabels[5], "THRUST");
   EXPECT_EQ(t.panelLabels[29], "BRAKE");

@@ -1,5 +1,6 @@
-// The departure screen at the first pass, cell by cell, as the layout tables
-// place it: written out here from the tables, not taken from the code.
+// The departure screen at the first pass, cell by cell: each label, field and
+// marker written out here by hand at its row and column, not computed by the
+// game's drawing code, so that a slip in the drawing shows.
 #include <gtest/gtest.h>
 
 #include "departure/DepartureStart.h"

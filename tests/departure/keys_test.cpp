@@ -182,5 +182,42 @@ TEST(DepartureKeys, ThePassReadsOneKeyAfterTheRefreshAndActsOnIt) {
   EXPECT_EQ(fake.reads, 2);
 }
 
+// A key read together with an interruption acts, as it does on replay, where
+// the key is in the flight file and the stop is at its pass; nothing of the
+// pass runs on after it.
+TEST(DepartureInterruption, TheKeyReadWithItActsAndThePassEnds) {
+  struct KeyCase {
+    const char* key;
+    std::function<void(Controls&)> change;
+  };
+  const KeyCase keyCases[] = {
+      {"B", [](Controls& c) { c.brakesReleased = 1, c.brakeRow = 13; }},
+      {"F", [](Controls& c) { c.thrust = 1; }},
+      {"L", [](Controls& c) { c.flapsLowered = 1, c.flapsRow = 13; }},
+  };
+  for (const KeyCase& k : keyCases) {
+    const char* key = k.key;
+    FakeConsole fake;
+    ScriptedRandom random{0.75f};
+    Sim sim{fake, random};
+    prepare(sim, Stage::brakesSet);
+    sim.dep.brakesReleased = k.key[0] == 'F' ? 1 : 0;
+    Controls after = read(sim);
+    after.brakesReleased = sim.dep.brakesReleased;
+    k.change(after);
+    const float clock = sim.fs.clockSec;
+    fake.keySource = [&]() -> std::string {
+      fake.interruptWith = 130;
+      return key;
+    };
+    const DeparturePass pass = runDeparturePass(sim, false);
+    ASSERT_EQ(pass.next, DeparturePass::Next::ended) << key;
+    EXPECT_EQ(pass.ending, Ending::interrupted(130)) << key;
+    EXPECT_EQ(read(sim), after) << key;
+    EXPECT_EQ(sim.fs.clockSec, clock) << key;
+    EXPECT_EQ(fake.reads, 1) << key;
+  }
+}
+
 }  // namespace
 }  // namespace flightsim

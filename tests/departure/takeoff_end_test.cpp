@@ -7,6 +7,7 @@
 #include "departure/DepartureStart.h"
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
+#include "reports/TakeoffReports.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"

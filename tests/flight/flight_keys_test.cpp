@@ -5,6 +5,7 @@
 #include "console/Screen.h"
 #include "flight/FlightLoop.h"
 #include "flight/FlightStart.h"
+#include "state/Levers.h"
 #include "support/FakeConsole.h"
 
 namespace flightsim {
@@ -181,6 +182,65 @@ TEST_F(NumberEntryTest, RunwayLightsComeBackAfterThePrompt) {
   EXPECT_EQ(con.screen.text(14, 49, 31), sim.tables.runwayPic[1]);
   EXPECT_EQ(con.screen.cell(14, 62).ch, '.');
   EXPECT_EQ(con.screen.cell(14, 66).ch, '.');
+}
+
+// A key read together with an interruption acts, as in the departure, and the
+// pass ends before its clock step.
+TEST_F(FlightKeysTest, TheKeyReadWithAnInterruptionActsAndThePassEnds) {
+  struct KeyCase {
+    const char* key;
+    std::function<void(FlightState&)> change;
+  };
+  const KeyCase keyCases[] = {
+      {"W", [](FlightState& fs) { fs.gearRow = 12; }},
+      {"L", [](FlightState& fs) { fs.flapsRow = 12; }},
+      {"2", [](FlightState& fs) { fs.pitch = fs.pitch + 5, fs.pitchRow = pitchRowUp; }},
+  };
+  for (const KeyCase& k : keyCases) {
+    flightStartUp(sim);
+    FlightState after = sim.fs;
+    k.change(after);
+    con.interruptWith = 0;
+    con.reads = 0;
+    con.keySource = [&]() -> std::string {
+      con.interruptWith = 143;
+      return k.key;
+    };
+    const std::optional<Ending> ending = runFlightPass(sim);
+    ASSERT_TRUE(ending.has_value()) << k.key;
+    EXPECT_EQ(*ending, Ending::interrupted(143)) << k.key;
+    EXPECT_EQ(sim.fs.gearRow, after.gearRow) << k.key;
+    EXPECT_EQ(sim.fs.flapsRow, after.flapsRow) << k.key;
+    EXPECT_EQ(sim.fs.pitch, after.pitch) << k.key;
+    EXPECT_EQ(sim.fs.pitchRow, after.pitchRow) << k.key;
+    EXPECT_EQ(sim.fs.clockSec, after.clockSec) << k.key;
+    EXPECT_EQ(con.reads, 1) << k.key;
+  }
+}
+
+// An interruption that cuts a prompt short ends the run on that pass, before
+// its clock step: no further pass and no further key read.
+TEST(FlightInterruption, APromptCutShortEndsThePass) {
+  struct CutConsole : testing::FakeConsole {
+    std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
+      interruptWith = 130;
+      return FakeConsole::readNumber(prompt, maxChars);
+    }
+  };
+  for (const char* key : {"V", "R"}) {
+    CutConsole con;
+    SeededRandom rnd{11};
+    Sim sim{con, rnd};
+    flightStartUp(sim);
+    const float clock = sim.fs.clockSec;
+    con.keys = {key};
+    const std::optional<Ending> ending = runFlightPass(sim);
+    ASSERT_TRUE(ending.has_value()) << key;
+    EXPECT_EQ(*ending, Ending::interrupted(130)) << key;
+    EXPECT_EQ(con.prompts.size(), 1u) << key;
+    EXPECT_EQ(sim.fs.clockSec, clock) << key;
+    EXPECT_EQ(con.reads, 1) << key;
+  }
 }
 
 }  // namespace

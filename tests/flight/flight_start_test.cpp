@@ -113,6 +113,7 @@ TEST(FlightStartTest, ResetsEverythingAndSetsTheInitialFlightCondition) {
   EXPECT_EQ(fs.clockSec, 28920);
   EXPECT_EQ(fs.prevClockSec, 28920);
   EXPECT_EQ(fs.legStartTime, 28920);
+  EXPECT_EQ(sim.phase, Phase::flight);
   EXPECT_EQ(fs.clockStep, 3);
   EXPECT_EQ(fs.latitude, 39.8667f);
   EXPECT_EQ(fs.drLong, 75.25f);

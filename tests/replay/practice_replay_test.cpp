@@ -128,11 +128,11 @@ TEST(PracticeReplay, ADebriefReFliesTheWayThereAndThePlayersPart) {
   EXPECT_EQ(parts.pilot()->reachedAt(), flown.handOver->pass);
   ASSERT_EQ(record.passes.size(), f.end->pass);
   EXPECT_EQ(record.passes.front().pass, 1);
-  EXPECT_EQ(record.passes.front().phase, debrief::Phase::departure);
+  EXPECT_EQ(record.passes.front().phase, debrief::PassPhase::departure);
   const debrief::PassSample& first = record.passes.at(flown.handOver->pass - 1);
   EXPECT_EQ(first.pass, static_cast<std::int32_t>(flown.handOver->pass));
-  EXPECT_EQ(first.phase, debrief::Phase::approach);
-  EXPECT_EQ(record.passes.at(flown.handOver->pass - 2).phase, debrief::Phase::enRoute);
+  EXPECT_EQ(first.phase, debrief::PassPhase::approach);
+  EXPECT_EQ(record.passes.at(flown.handOver->pass - 2).phase, debrief::PassPhase::enRoute);
   EXPECT_TRUE(record.captured);
   EXPECT_EQ(record.approachFreq, 112.8f);
 }

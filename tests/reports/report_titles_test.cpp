@@ -11,6 +11,7 @@
 #include "departure/TakeoffEnd.h"
 #include "reports/ReportTitles.h"
 #include "reports/Reports.h"
+#include "reports/TakeoffReports.h"
 #include "support/FakeConsole.h"
 #include "support/ScriptedRandom.h"
 

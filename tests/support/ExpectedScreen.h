@@ -11,8 +11,8 @@
 
 namespace flightsim::testing {
 
-// A whole 24x80 picture written out cell by cell from a layout table, to hold
-// a screen against. Cells not set are plain blanks.
+// A whole 24x80 picture written out by hand cell by cell, to hold a screen
+// against. Cells not set are plain blanks.
 class ExpectedScreen {
  public:
   static constexpr std::uint8_t horizontal = 196, vertical = 179, topLeft = 218, topRight = 191,

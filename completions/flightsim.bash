@@ -22,11 +22,11 @@ _flightsim() {
   prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
     --approach)
-      IFS=' '
+      IFS=$' \t\n'
       COMPREPLY=($(compgen -W '115.9 112.7 112.2 115.5 116.4 112.8' -- "$cur"))
       return ;;
     --start)
-      IFS=' '
+      IFS=$' \t\n'
       COMPREPLY=($(compgen -W 'gate final' -- "$cur"))
       return ;;
     --replay | --debrief | --card)
@@ -40,7 +40,7 @@ _flightsim() {
       return ;;
   esac
   if [[ $cur == -* || -z $cur ]]; then
-    IFS=' '
+    IFS=$' \t\n'
     COMPREPLY=($(compgen -W '--seed --pace --vt52 --record --no-record --demo --start
       --approach --replay --logbook --long --debrief --csv -o --output -h --help
       --version' -- "$cur"))

@@ -29,6 +29,11 @@ complete_line() {
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _flightsim flightsim "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  # Each offer is one word of its own, as the shell shows it.
+  local w
+  for w in "${COMPREPLY[@]}"; do
+    [[ $w != *$'\n'* ]] || echo "FAIL: an offer holds several lines: [$w]" >&2
+  done
   printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 
@@ -36,7 +41,7 @@ expect() {  # expect WHAT "EXPECTED (sorted, one a line)" WORDS...
   local what=$1 want=$2
   shift 2
   local got
-  got=$(complete_line "$@")
+  got=$(complete_line "$@" 2>&1)
   [[ $got == "$want" ]] || fail "$what: for '$*' expected [$want], got [$got]"
 }
 

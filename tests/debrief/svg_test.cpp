@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 #include "debrief/ChartGeometry.h"
 #include "debrief/CsvTable.h"
@@ -176,7 +177,18 @@ std::vector<const std::vector<std::string>*> rowsOf(const Drawn& d, const char* 
 float cell(const std::vector<std::string>& row, int column) {
   return testing::cellFloat(row[static_cast<std::size_t>(column)]).value_or(NAN);
 }
-constexpr int cLat = 4, cLong = 5, cAltitude = 6, cAlong = 24, cAcross = 25;
+// A column of the CSV by its name.
+int csvColumn(std::string_view name) {
+  const auto header = testing::csvRows(debrief::csvHeader()).at(0);
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (header[i] == name) return static_cast<int>(i);
+  throw std::out_of_range(std::string("no CSV column ") + std::string(name));
+}
+const int cLat = csvColumn("latitude_n"), cLong = csvColumn("longitude_w"),
+          cAltitude = csvColumn("altitude_ft"), cAirspeed = csvColumn("airspeed_kt"),
+          cVertSpeed = csvColumn("vertical_speed_fpm"), cRoll = csvColumn("takeoff_roll_ft"),
+          cRollRight = csvColumn("takeoff_right_ft"), cShort = csvColumn("short_of_threshold_ft"),
+          cRight = csvColumn("right_of_centre_line_ft");
 
 TEST(DebriefSvg, XmllintAcceptsThePictureOfEachLanding) {
   for (const int station : approaches) {
@@ -347,7 +359,7 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
     const auto rollStart = route.latLong(rwy.num("x1"), rwy.num("y1"));
     for (std::size_t i = 0; i < depPts.size(); i += 7) {
       const auto at = route.latLong(depPts[i].first, depPts[i].second);
-      const double feet = std::hypot(cell(*departure[i], cAlong), cell(*departure[i], cAcross));
+      const double feet = std::hypot(cell(*departure[i], cRoll), cell(*departure[i], cRollRight));
       EXPECT_NEAR(nearLeg(rollStart, at).miles, feet / 6084, 0.01) << i;
     }
 
@@ -364,8 +376,11 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
     EXPECT_NEAR(appPts[0].first, cx, 0.05);
     EXPECT_NEAR(appPts[0].second, cy, 0.05);
     for (std::size_t i = 0; i < appPts.size(); ++i) {
-      const double forward = 36481 - cell(*approach[i], cAlong);
-      const double right = cell(*approach[i], cAcross);
+      // Feet flown along the final course from the approach's start, 36,481
+      // feet before the glide-path origin, which lies 750 feet past the
+      // threshold.
+      const double forward = 36481 - (cell(*approach[i], cShort) + 750.0);
+      const double right = cell(*approach[i], cRight);
       const double miles = std::hypot(forward, right) / 6084;
       const NearLeg leg = nearLeg(capture, area.latLong(appPts[i].first, appPts[i].second));
       EXPECT_NEAR(leg.miles, miles, 0.005 + miles * 0.005) << i;
@@ -399,11 +414,11 @@ TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {
       {"profile-altitude-departure", "departure", cAltitude, true},
       {"profile-altitude-en-route", "en route", cAltitude, true},
       {"profile-altitude-approach", "approach", cAltitude, true},
-      {"profile-airspeed-en-route", "en route", 7, true},
-      {"profile-vertical-speed-approach", "approach", 11, true},
+      {"profile-airspeed-en-route", "en route", cAirspeed, true},
+      {"profile-vertical-speed-approach", "approach", cVertSpeed, true},
       {"approach-height", "approach", cAltitude, true},
       // The approach seen from above: right of the centre line is down.
-      {"approach-offset", "approach", cAcross, false},
+      {"approach-offset", "approach", cRight, false},
   };
   for (const Series& s : series) {
     SCOPED_TRACE(s.id);

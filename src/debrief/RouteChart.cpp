@@ -107,8 +107,17 @@ void drawGates(Page& page, const MercatorChart& chart, std::string_view idPrefix
   for (int i = 0; i < static_cast<int>(stations.size()); ++i) {
     const NavStation& st = stations[i];
     if (!hasApproach(st) || (only >= 0 && i != only)) continue;
-    const Pixel mid = chart.at(gateMiddle(st));
-    const Pixel end = chart.at(finalCourseEnd(st));
+    // The approach flown has its runway where the game laid it, on the
+    // centre line from wherever in the gate the capture was; its final
+    // course is that centre line, from the approach's start to the
+    // threshold. Any other is drawn from the middle of its gate.
+    const bool flown =
+        page.record.captured && stationOf(page.tables, page.record.approachFreq) == i;
+    const FeetFrame& app = page.placer.approach();
+    const Pixel mid =
+        chart.at(flown ? approachPosition(app, approachStartAlongFt, 0) : gateMiddle(st));
+    const Pixel end =
+        chart.at(flown ? approachPosition(app, thresholdAlongFt, 0) : finalCourseEnd(st));
     svg.line(mid.x, mid.y, end.x, end.y, "final", numbered(std::string(idPrefix) + "final-", i));
     const GateStretch g = gateStretch(st.navLat, st.navLong, st.navCourseA);
     const Pixel in = chart.at(g.inner);

@@ -294,11 +294,19 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
         EXPECT_NEAR(co.distance, 12, 0.06);
         EXPECT_NEAR(angleDiff(ci.course, st.navCourseA), 0, 0.3);
         EXPECT_NEAR(angleDiff(co.course, st.navCourseA), 0, 0.3);
-        // The final course from the middle of the gate, as far as the
-        // approach runs to the glide-path origin.
+        // The final course of an approach not flown runs from the middle of
+        // the gate, as far as the approach runs to the glide-path origin.
+        // The one flown is the centre line of the runway the game laid down:
+        // the approach starts on it at the capture, 36,481 feet before the
+        // glide-path origin, and it ends at the threshold, 750 feet before
+        // the origin.
         const SvgElement& fin = element(d.els, prefix + "final-" + std::to_string(i));
-        const Position mid = rhumbStep(st.navLat, st.navLong, st.navCourseA, 11);
-        const Position end = rhumbStep(mid.lat, mid.lon, st.navCourseB, 36481 / 6084.0f);
+        const bool flown = i == station;
+        const Position mid = flown
+                                 ? Position{d.flight.record.captureLat, d.flight.record.captureLong}
+                                 : rhumbStep(st.navLat, st.navLong, st.navCourseA, 11);
+        const float miles = (flown ? 36481 - 750 : 36481) / 6084.0f;
+        const Position end = rhumbStep(mid.lat, mid.lon, st.navCourseB, miles);
         EXPECT_NEAR(fin.num("x1"), p.x(mid.lon), 0.02);
         EXPECT_NEAR(fin.num("y1"), p.y(mid.lat), 0.02);
         EXPECT_NEAR(fin.num("x2"), p.x(end.lon), 0.02);
@@ -307,7 +315,27 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
         const Position f1 = p.at(fin.num("x2"), fin.num("y2"));
         const CourseDistance cf = courseAndDistance(f0.lat, f0.lon, f1.lat, f1.lon);
         EXPECT_NEAR(angleDiff(cf.course, st.navCourseB), 0, 0.3);
-        EXPECT_NEAR(cf.distance, 36481 / 6084.0, 0.03);
+        EXPECT_NEAR(cf.distance, miles, 0.03);
+        if (flown) {
+          // The line meets the runway at its threshold, and the runway runs
+          // on along the same course for its 10,500 feet.
+          const SvgElement& rwy = element(d.els, prefix + "approach-runway");
+          EXPECT_NEAR(rwy.num("x1"), fin.num("x2"), 0.05);
+          EXPECT_NEAR(rwy.num("y1"), fin.num("y2"), 0.05);
+          const NearLeg cr = nearLeg(p.latLong(rwy.num("x1"), rwy.num("y1")),
+                                     p.latLong(rwy.num("x2"), rwy.num("y2")));
+          EXPECT_NEAR(angleDiff(cr.course, st.navCourseB), 0, 1.0);
+          EXPECT_NEAR(cr.miles, 10500 / 6084.0, 0.01);
+          // The touchdown stands on the line's extension, as far to its
+          // side as the report says (a pixel or so of the chart's scale).
+          const auto [tx, ty] = centre(element(d.els, prefix + "touchdown"));
+          const NearLeg ct = nearLeg({mid.lat, mid.lon}, p.latLong(tx, ty));
+          const double sideFeet =
+              std::sin((ct.course - st.navCourseB) / degPerRadian) * ct.miles * 6084;
+          const double feetPerPixel = 6084 * std::cos(mid.lat / degPerRadian) / p.a;
+          EXPECT_NEAR(sideFeet, d.flight.record.touchdownCross, 30 + feetPerPixel)
+              << "touchdown " << d.flight.record.touchdownCross << " ft right";
+        }
       }
       // The departure runway ends at the start of the flight phase, on 075.
       const auto [sx, sy] = centre(element(d.els, prefix + "start"));

@@ -122,7 +122,9 @@ double drawTouchdown(Page& page, double top) {
   const double ty = top + 50;
   const ReportedPosition p = reportedPosition(r.touchdownAlong, r.touchdownCross);
   svg.circle(pageMargin + 8, ty - 5, 6, "touchdown");
-  svg.text(pageMargin + 22, ty, "key", "TOUCHDOWN, AS THE REPORT GAVE IT");
+  std::string key(positionTitle(r.ending));
+  key.append(", AS THE REPORT GAVE IT");
+  svg.text(pageMargin + 22, ty, "key", key, "start", "touchdown-key");
   svg.text(pageMargin + 330, ty, p.alongMarked ? "value marked" : "value", p.along, "start",
            "touchdown-along");
   svg.text(pageMargin + 660, ty, p.crossMarked ? "value marked" : "value", p.cross, "start",

@@ -73,6 +73,13 @@ double drawTakeoffRoll(Page& page, double y);
 // was flown or tuned.
 bool drawApproachArea(Page& page, const Box& box);
 
+// The style sheet's sizes of the keys and values of the title block, pixels.
+inline constexpr double keyEm = 13;
+inline constexpr double valueEm = 15;
+// A width in pixels no text of that size exceeds in the picture's fonts, the
+// same for every character (a bold capital is about three quarters of an em).
+double textWidthEstimate(std::string_view text, double fontPx);
+
 // Axis helpers of the plots; magnitudes labels the ticks without their sign
 // (where the sides are named instead).
 void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,

@@ -14,6 +14,7 @@
 #include "debrief/DebriefSvg.h"
 #include "flight/NavDatabase.h"
 #include "flight/Rhumb.h"
+#include "reports/ReportTitles.h"
 #include "support/DebriefFlight.h"
 
 namespace flightsim {
@@ -141,6 +142,53 @@ std::vector<std::string> reportPositionLines(const ScreenModel& screen) {
     out.push_back(t.substr(first));
   }
   return out;
+}
+
+// The title of the report's position block on its final screen, without
+// its dashes ("LANDING POSITION", "LOCATION OF CRASH"): the dashed heading
+// right above the touchdown's lines; empty when the report has none.
+std::string reportPositionTitle(const ScreenModel& screen) {
+  std::string heading;
+  for (int row = 0; row < ScreenModel::rows; ++row) {
+    const std::string line = screen.text(row);
+    const std::size_t a = line.find("---- ");
+    const std::size_t b = line.rfind(" ----");
+    if (a != std::string::npos && b != std::string::npos && b > a)
+      heading = line.substr(a + 5, b - a - 5);
+    if (line.find(" OF RUNWAY") != std::string::npos && line.find("SIZE") == std::string::npos)
+      return heading;
+  }
+  return "";
+}
+
+// The texts of the title block (ids "title-..."), each as the box a bold
+// capital of its size would fill at every character, lie inside the page's
+// panel and apart from each other.
+void expectTitleTextsApart(const std::vector<SvgElement>& els) {
+  struct TextBox {
+    std::string id;
+    double x0, x1, y0, y1;
+  };
+  std::vector<TextBox> boxes;
+  for (const SvgElement& e : els) {
+    if (e.tag != "text" || !e.has("id") || e.attrs.at("id").rfind("title-", 0) != 0) continue;
+    const double size = e.attrs.at("class").find("value") != std::string::npos ? 15 : 13;
+    std::size_t chars = 0;
+    for (const char c : e.text)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    const double w = static_cast<double>(chars) * size * 0.75;
+    boxes.push_back({e.attrs.at("id"), e.num("x"), e.num("x") + w, e.num("y") - size, e.num("y")});
+  }
+  EXPECT_GE(boxes.size(), 14u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_LE(boxes[i].x1, 1160) << boxes[i].id;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox& a = boxes[i];
+      const TextBox& b = boxes[j];
+      const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+      EXPECT_TRUE(apart) << a.id << " overlaps " << b.id;
+    }
+  }
 }
 
 struct Drawn {
@@ -485,6 +533,8 @@ TEST(DebriefSvg, TheTouchdownMarkAgreesWithTheReport) {
     EXPECT_EQ(alongText, lines[0]);
     EXPECT_EQ(crossText, lines[1]);
     EXPECT_EQ(element(d.els, "title-landing").text, lines[0] + ", " + lines[1]);
+    EXPECT_EQ(element(d.els, "title-landing-key").text, "LANDING POSITION");
+    EXPECT_EQ(element(d.els, "touchdown-key").text, "LANDING POSITION, AS THE REPORT GAVE IT");
 
     // The reported whole feet, signed as the runway frame counts them.
     const int alongFeet = std::stoi(lines[0]);
@@ -642,7 +692,10 @@ TEST(DebriefSvg, EveryEndDraws) {
     SCOPED_TRACE(c.what);
     const testing::DebriefFlight f = testing::flyForDebrief(c.plan, 3);
     ASSERT_EQ(f.record.ending, c.ending);
-    const std::string svg = debrief::svgText(f.record, {3, "", c.what});
+    // The title the program gives the debrief: the report's own.
+    const std::string title(endingTitle(c.ending));
+    const std::string svg =
+        debrief::svgText(f.record, {3, "2024-06-01 10:00", title.empty() ? c.what : title});
     EXPECT_EQ(xmllintComplaints(svg, "end"), "");
     EXPECT_EQ(svg.find("nan"), std::string::npos);
     EXPECT_EQ(svg.find("inf"), std::string::npos);
@@ -651,6 +704,15 @@ TEST(DebriefSvg, EveryEndDraws) {
     EXPECT_EQ(testing::byId(els, "touchdown") != nullptr, c.touchdown);
     EXPECT_EQ(testing::byId(els, "touchdown-none") != nullptr, c.approach && !c.touchdown);
     EXPECT_EQ(element(els, "title-landing").text == "NO TOUCHDOWN", !c.touchdown);
+    // The position's title in the report's own words.
+    const std::string reportTitle = reportPositionTitle(f.finalScreen);
+    if (!reportTitle.empty()) {
+      EXPECT_EQ(element(els, "title-landing-key").text, reportTitle);
+    }
+    if (c.touchdown) {
+      EXPECT_EQ(element(els, "touchdown-key").text, reportTitle + ", AS THE REPORT GAVE IT");
+    }
+    expectTitleTextsApart(els);
     const bool departureEnd = c.ending.kind == Ending::Kind::takeoffFailure;
     EXPECT_EQ(testing::byId(els, "takeoff-track") != nullptr, departureEnd);
   }

@@ -310,7 +310,7 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
   for (const int station : approaches) {
     const Drawn d = drawLanding(station, 7 + static_cast<std::uint64_t>(station));
     SCOPED_TRACE("station " + std::to_string(station));
-    for (const std::string prefix : {"route-", "area-"}) {
+    for (const std::string prefix : {"route-", "map-", "area-"}) {
       SCOPED_TRACE("chart " + prefix);
       const Projection p = fitProjection(d.els, prefix, t);
       EXPECT_NEAR(p.a / p.c, 1, 1e-4) << "not conformal";
@@ -320,7 +320,7 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
         EXPECT_NEAR(x, p.x(st.navLong), 0.02) << "station " << i;
         EXPECT_NEAR(y, p.y(st.navLat), 0.02) << "station " << i;
         const bool approach = st.navCourseA != 0 || st.navCourseB != 0;
-        const bool drawnHere = prefix == "route-" || i == station;
+        const bool drawnHere = prefix != "area-" || i == station;
         const SvgElement* gate = testing::byId(d.els, prefix + "gate-" + std::to_string(i));
         EXPECT_EQ(gate != nullptr, approach && drawnHere) << "gate " << i;
         if (!gate || !approach) continue;
@@ -468,11 +468,87 @@ TEST(DebriefSvg, TheTrackIsWhereTheFlightWasAtItsPasses) {
     // The same points on the route chart.
     const auto routeApp = testing::pointsOf(element(d.els, "route-track-approach"));
     ASSERT_EQ(routeApp.size(), appPts.size());
+    // Both are written to a hundredth of a pixel, and the area chart's
+    // rounding grows by the ratio of the scales; single-precision latitudes
+    // and meridional parts add a few feet.
+    const double pixelsPer15Feet = route.c / std::cos(rec.captureLat / degPerRadian) * 15 / 6084;
+    const double tolerance = 0.02 + 0.006 * std::max(1.0, route.a / area.a) + pixelsPer15Feet;
     for (std::size_t i = 0; i < routeApp.size(); ++i) {
-      const Position a = area.at(appPts[i].first, appPts[i].second);
-      EXPECT_NEAR(routeApp[i].first, route.x(a.lon), 0.02);
-      EXPECT_NEAR(routeApp[i].second, route.y(a.lat), 0.02);
+      const auto [lat, lon] = area.latLong(appPts[i].first, appPts[i].second);
+      EXPECT_NEAR(routeApp[i].first, route.x(lon), tolerance);
+      EXPECT_NEAR(routeApp[i].second, route.y(lat), tolerance);
     }
+  }
+}
+
+// The rectangle a chart's clip path keeps.
+struct ClipBox {
+  double x0, y0, x1, y1;
+  bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+ClipBox clipBox(const std::vector<SvgElement>& els, const std::string& clipId) {
+  for (std::size_t i = 0; i + 1 < els.size(); ++i) {
+    if (els[i].tag == "clipPath" && els[i].has("id") && els[i].attrs.at("id") == clipId) {
+      const SvgElement& r = els[i + 1];
+      return {r.num("x"), r.num("y"), r.num("x") + r.num("width"), r.num("y") + r.num("height")};
+    }
+  }
+  ADD_FAILURE() << "no clip path " << clipId;
+  return {};
+}
+
+// The route chart is framed on the area flown: the whole track, the start
+// and the station of the approach are inside it, and the track fills a good
+// part of it; the whole map of the stations follows as a chart of its own.
+TEST(DebriefSvg, TheRouteChartIsFramedOnTheAreaFlown) {
+  Tables t;
+  fillNavStations(t);
+  for (const int station : {-1, 0, 8, 15}) {
+    SCOPED_TRACE("station " + std::to_string(station));
+    const Drawn d = station < 0 ? [] {
+      // The default flight, to 112.8 (the nearest approach).
+      Drawn dd;
+      dd.flight = testing::flyForDebrief(testing::DebriefPlan{}, 21);
+      dd.svg = debrief::svgText(dd.flight.record, {21, "", "YOU MADE IT"});
+      dd.els = testing::scanSvg(dd.svg);
+      return dd;
+    }()
+                                : drawLanding(station, 21);
+    ASSERT_TRUE(d.flight.record.captured);
+    const ClipBox route = clipBox(d.els, "clip-route");
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    const auto take = [&](double x, double y) {
+      EXPECT_TRUE(route.holds(x, y)) << x << "," << y;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    };
+    for (const char* phase : {"departure", "en-route", "approach"})
+      for (const auto& [x, y] :
+           testing::pointsOf(element(d.els, std::string("route-track-") + phase)))
+        take(x, y);
+    const auto [sx, sy] = centre(element(d.els, "route-start"));
+    take(sx, sy);
+    const int flown = [&] {
+      for (int i = 0; i < 16; ++i)
+        if (t.navStations[i].navFreq == d.flight.record.approachFreq) return i;
+      return -1;
+    }();
+    ASSERT_GE(flown, 0);
+    const auto [fx, fy] = centre(element(d.els, "route-station-" + std::to_string(flown)));
+    EXPECT_TRUE(route.holds(fx, fy));
+    const double fill =
+        std::max((x1 - x0) / (route.x1 - route.x0), (y1 - y0) / (route.y1 - route.y0));
+    EXPECT_GT(fill, 0.4) << "the flight fills " << fill << " of the chart";
+
+    // The whole map holds every station.
+    const ClipBox map = clipBox(d.els, "clip-map");
+    for (int i = 0; i < 16; ++i) {
+      const auto [mx, my] = centre(element(d.els, "map-station-" + std::to_string(i)));
+      EXPECT_TRUE(map.holds(mx, my)) << "station " << i;
+    }
+    EXPECT_GE(map.y0, route.y1);
   }
 }
 

@@ -154,6 +154,40 @@ void drawEvents(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const B
   mark(contact, "TOUCHDOWN", 50);
 }
 
+// Who flew: a strip along the foot of the plot under the part the autopilot
+// (or the flight replayed) flew, and a line at the take-over.
+void drawWhoFlew(SvgText& svg, const Page& page, const ClockAxis& a, const Box& plot, bool labels,
+                 std::string_view id) {
+  const PassSample* end = firstPartEnd(page);
+  const PassSample* first = page.record.passes.empty() ? nullptr : &page.record.passes.front();
+  if (end && first) {
+    const double x0 = a.x(*first);
+    const double x1 = a.x(*end);
+    std::string bandId(id);
+    bandId.append("-autopilot");
+    svg.rect(x0, plot.bottom() - 10, std::max(1.0, x1 - x0), 10, "band-autopilot", bandId);
+    if (labels) {
+      // Inside the plot, above the strip, on whichever side of its end has room.
+      const std::string_view words = firstPartWords(page.info);
+      if (x1 - plot.x >= textWidthEstimate(words, 12) + 8)
+        svg.text(x1 - 4, plot.bottom() - 14, "autopilot-label", words, "end");
+      else
+        svg.text(x0 + 4, plot.bottom() - 14, "autopilot-label", words);
+    }
+  }
+  if (const PassSample* t = takeoverState(page)) {
+    const double x = a.x(*t);
+    std::string lineId(id);
+    lineId.append("-takeover");
+    svg.line(x, plot.y, x, plot.bottom(), "takeover-event", lineId);
+    if (!labels) return;
+    if (x - plot.x > 90)
+      svg.text(x - 4, plot.y + 66, "takeover-label", "TAKE-OVER", "end");
+    else
+      svg.text(x + 4, plot.y + 66, "takeover-label", "TAKE-OVER");
+  }
+}
+
 void drawClockTicks(SvgText& svg, const ClockAxis& a, const Box& plot, bool labels) {
   for (const ClockSegment* seg : {&a.departure, &a.flight}) {
     if ((seg == &a.departure && !a.hasDeparture) || (seg == &a.flight && !a.hasFlight)) continue;
@@ -238,6 +272,7 @@ double drawProfiles(Page& page, double y) {
     const bool last = i + 1 == std::size(quantities);
     drawClockTicks(svg, axis, plot, last);
     drawEvents(svg, r, axis, plot, i == 0);
+    drawWhoFlew(svg, page, axis, plot, i == 0, std::string("profile-") + std::string(q.id));
     drawSeries(svg, r, axis, ys, q);
     svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
     plotLabel(svg, plot, q.label, q.unit);

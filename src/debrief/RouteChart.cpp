@@ -80,6 +80,10 @@ void drawMarks(Page& page, const MercatorChart& chart, std::string_view idPrefix
     const Pixel c = chart.at(r.captureLat, r.captureLong);
     svg.circle(c.x, c.y, 7, "capture", std::string(idPrefix) + "capture");
   }
+  if (const PassSample* t = takeoverState(page)) {
+    const Pixel k = chart.at(page.placer.at(*t));
+    svg.circle(k.x, k.y, 6, "takeover", std::string(idPrefix) + "takeover");
+  }
   if (r.touchedDown) {
     const Position td = approachPosition(page.placer.approach(),
                                          r.touchdownAlong + thresholdAlongFt, r.touchdownCross);
@@ -212,6 +216,7 @@ void drawLegend(SvgText& svg, double y) {
   legendLine(svg, x += 250, y, "runway", "RUNWAY");
   legendDot(svg, x += 120, y, "capture", 6, "CAPTURE");
   legendDot(svg, x += 110, y, "touchdown", 5, "TOUCHDOWN");
+  legendDot(svg, x += 140, y, "takeover", 6, "TAKE-OVER");
 }
 
 // The area flown: the track, the start, the stations tuned with their gates

@@ -46,6 +46,13 @@ struct Page {
 void forEachState(const FlightRecord& record,
                   const std::function<void(const PassSample&, bool end)>& fn);
 
+// Who flew: the state at the pass the pilot took the controls (nullptr when
+// nobody took over or the run ended before), and the last state of the part
+// before it (the whole run when the autopilot flew it to the end); nullptr
+// when the pilot flew it all.
+const PassSample* takeoverState(const Page& page);
+const PassSample* firstPartEnd(const Page& page);
+
 // The row of the station table whose frequency is exactly freq, or -1.
 int stationOf(const Tables& tables, float freq);
 bool hasApproach(const NavStation& st);

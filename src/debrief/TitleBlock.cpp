@@ -35,6 +35,20 @@ void forEachState(const FlightRecord& record,
   if (record.end) fn(*record.end, true);
 }
 
+const PassSample* takeoverState(const Page& page) {
+  if (page.info.takeoverPass == 0) return nullptr;
+  for (const PassSample& s : page.record.passes)
+    if (static_cast<std::uint64_t>(s.pass) >= page.info.takeoverPass) return &s;
+  return nullptr;
+}
+
+const PassSample* firstPartEnd(const Page& page) {
+  const FlightRecord& r = page.record;
+  if (firstPartWords(page.info).empty() || r.passes.empty()) return nullptr;
+  if (page.info.takeoverPass == 0) return r.end ? &*r.end : &r.passes.back();
+  return takeoverState(page);
+}
+
 int stationOf(const Tables& tables, float freq) {
   for (int i = 0; i < static_cast<int>(tables.navStations.size()); ++i)
     if (tables.navStations[i].navFreq == freq) return i;
@@ -197,6 +211,16 @@ double drawTitleBlock(Page& page, double y) {
     landing.append(p.cross);
   }
   fields.push_back({positionTitle(r.ending), landing, "title-landing", 1e9});
+  std::string flownBy(firstPartWords(page.info));
+  if (flownBy.empty()) {
+    flownBy = "THE PILOT";
+  } else if (page.info.takeoverPass > 0) {
+    flownBy.append(" TO PASS ");
+    appendUnsigned(flownBy, page.info.takeoverPass - 1);
+    flownBy.append(", THE PILOT FROM PASS ");
+    appendUnsigned(flownBy, page.info.takeoverPass);
+  }
+  fields.push_back({"FLOWN BY", flownBy, "title-flown-by", 620});
 
   // Drawn into a text of its own first, so that the panel behind it can
   // take the height the fields need.

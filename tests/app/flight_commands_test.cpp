@@ -275,8 +275,18 @@ TEST(Commands, DebriefOfAPracticeStart) {
   o = run(home.path(), "--debrief final.flight");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(xmllint((home / "final.svg").string()), "");
-  EXPECT_NE(readFile((home / "final.svg").string()).find("YOU FLEW INTO THE GROUND DURING FINAL"),
+  const std::string svg = readFile((home / "final.svg").string());
+  EXPECT_NE(svg.find("YOU FLEW INTO THE GROUND DURING FINAL"), std::string::npos);
+  // Who flew, from the file's own take-over line.
+  const std::string file = readFile((home / "final.flight").string());
+  const std::size_t at = file.find("\ntakeover ");
+  ASSERT_NE(at, std::string::npos);
+  const std::uint64_t takeover = std::stoull(file.substr(at + 10));
+  EXPECT_EQ(takeover, recorded.handOver->pass);
+  EXPECT_NE(svg.find(">THE AUTOPILOT, UNSEEN TO PASS " + std::to_string(takeover - 1) +
+                     ", THE PILOT FROM PASS " + std::to_string(takeover) + "<"),
             std::string::npos);
+  EXPECT_NE(svg.find("id=\"route-takeover\""), std::string::npos);
 }
 
 TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {

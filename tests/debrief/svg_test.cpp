@@ -552,6 +552,76 @@ TEST(DebriefSvg, TheRouteChartIsFramedOnTheAreaFlown) {
   }
 }
 
+// Who flew: the part before the take-over is marked along the foot of each
+// profile, the take-over stands at its pass on the profiles and the charts,
+// and the title block names both.
+TEST(DebriefSvg, WhoFlewIsMarkedAtTheTakeOver) {
+  const testing::DebriefFlight f = testing::flyForDebrief(8, 4);
+  const debrief::FlightRecord& rec = f.record;
+  // A pass in the middle of the en-route part.
+  std::vector<std::size_t> enRoute;
+  for (std::size_t i = 0; i < rec.passes.size(); ++i)
+    if (rec.passes[i].phase == debrief::Phase::enRoute) enRoute.push_back(i);
+  ASSERT_GT(enRoute.size(), 10u);
+  const std::size_t k = enRoute.size() / 2;
+  const auto pass = static_cast<std::uint64_t>(rec.passes[enRoute[k]].pass);
+
+  struct Case {
+    debrief::StartKind start;
+    std::uint64_t takeover;
+    std::string flownBy;
+  };
+  const std::string p = std::to_string(pass);
+  const std::string before = std::to_string(pass - 1);
+  const Case cases[] = {
+      {debrief::StartKind::gate, pass,
+       "THE AUTOPILOT, UNSEEN TO PASS " + before + ", THE PILOT FROM PASS " + p},
+      {debrief::StartKind::demo, pass,
+       "THE AUTOPILOT (DEMO) TO PASS " + before + ", THE PILOT FROM PASS " + p},
+      {debrief::StartKind::demo, 0, "THE AUTOPILOT (DEMO)"},
+      {debrief::StartKind::briefing, pass,
+       "THE FLIGHT REPLAYED TO PASS " + before + ", THE PILOT FROM PASS " + p},
+      {debrief::StartKind::briefing, 0, "THE PILOT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flownBy);
+    debrief::DebriefInfo info{4, "", "YOU MADE IT"};
+    info.start = c.start;
+    info.takeoverPass = c.takeover;
+    const std::string svg = debrief::svgText(rec, info);
+    EXPECT_EQ(xmllintComplaints(svg, "who"), "");
+    const auto els = testing::scanSvg(svg);
+    EXPECT_EQ(element(els, "title-flown-by").text, c.flownBy);
+    expectTitleTextsApart(els);
+    const bool pilotOnly = c.start == debrief::StartKind::briefing && c.takeover == 0;
+    EXPECT_EQ(testing::byId(els, "profile-altitude-autopilot") == nullptr, pilotOnly);
+    EXPECT_EQ(testing::byId(els, "route-takeover") != nullptr, c.takeover != 0);
+    if (pilotOnly) continue;
+    // The strip starts at the first pass of the departure and ends at the
+    // take-over, or at the end of the run when nobody took over.
+    const auto dep = testing::pointsOf(element(els, "profile-altitude-departure"));
+    const auto en = testing::pointsOf(element(els, "profile-altitude-en-route"));
+    const auto app = testing::pointsOf(element(els, "profile-altitude-approach"));
+    const SvgElement& strip = element(els, "profile-altitude-autopilot");
+    EXPECT_NEAR(strip.num("x"), dep.front().first, 0.02);
+    const double stripEnd = strip.num("x") + strip.num("width");
+    if (c.takeover == 0) {
+      EXPECT_NEAR(stripEnd, app.back().first, 0.02);
+      continue;
+    }
+    EXPECT_NEAR(stripEnd, en[k].first, 0.02);
+    const SvgElement& line = element(els, "profile-vertical-speed-takeover");
+    EXPECT_NEAR(line.num("x1"), en[k].first, 0.02);
+    // On the charts, at the track's point of that pass.
+    for (const std::string prefix : {"route-", "map-"}) {
+      const auto track = testing::pointsOf(element(els, prefix + "track-en-route"));
+      const auto [tx, ty] = centre(element(els, prefix + "takeover"));
+      EXPECT_NEAR(tx, track[k].first, 0.02) << prefix;
+      EXPECT_NEAR(ty, track[k].second, 0.02) << prefix;
+    }
+  }
+}
+
 // Each profile and approach plot maps the CSV's numbers onto one straight
 // scale, a point per pass.
 TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {

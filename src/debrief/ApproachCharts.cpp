@@ -136,7 +136,7 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   // flown from left to right.
   const LinearScale y{-m, m, plot.y, plot.bottom()};
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, y, range, 0, true);
+  drawYAxis(svg, plot, y, range, 0, true, "offset-");
   distanceTicks(svg, d, plot, true);
   clipBox(svg, "clip-offset", plot);
   const double xt = d.x(0);
@@ -155,8 +155,8 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   svg.groupEnd();
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
   plotLabel(svg, plot, "OFFSET FROM THE CENTRE LINE", "FEET");
-  svg.text(plot.x + 8, plot.y + 16, "small", "LEFT");
-  svg.text(plot.x + 8, plot.bottom() - 8, "small", "RIGHT");
+  svg.text(plot.x + 8, plot.y + 16, "small", "LEFT (-)");
+  svg.text(plot.x + 8, plot.bottom() - 8, "small", "RIGHT (+)");
   svg.text(plot.right() - 8, plot.y + 16, "small",
            "LOCALIZER FULL SCALE \xC2\xB1"
            "1.75\xC2\xB0",

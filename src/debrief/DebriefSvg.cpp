@@ -55,6 +55,7 @@ text { fill: #1f2933; }
 .takeover { fill: #ffffff; stroke: #6a3d9a; stroke-width: 2.5; }
 .takeover-event { stroke: #6a3d9a; stroke-width: 1.5; }
 .takeover-label { font-size: 12px; font-weight: bold; fill: #6a3d9a; }
+.label-patch { fill: #fbfcfd; fill-opacity: 0.9; }
 .band-label { font-size: 12px; font-weight: bold; fill: #52606d; letter-spacing: 1px; }
 .capture { fill: #ffffff; stroke: #d55e00; stroke-width: 2.5; }
 .touchdown { fill: #d55e00; stroke: #ffffff; stroke-width: 1.5; }

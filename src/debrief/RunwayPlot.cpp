@@ -41,7 +41,7 @@ RunwayPlot beginRunwayPlot(SvgText& svg, double top, const Extent& e, std::strin
   const RunwayPlot rp{plot, {ur.lo, ur.hi, plot.x, plot.right()}, {-m, m, plot.y, plot.bottom()}};
 
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, rp.y, TickRange{-m, m, cr.step}, 0, true);
+  drawYAxis(svg, plot, rp.y, TickRange{-m, m, cr.step}, 0, true, prefix);
   for (const double v : ur.ticks()) {
     const double px = rp.x(v);
     svg.line(px, plot.bottom(), px, plot.bottom() + 5, "axis");
@@ -74,8 +74,8 @@ RunwayPlot beginRunwayPlot(SvgText& svg, double top, const Extent& e, std::strin
 void endRunwayPlot(SvgText& svg, const RunwayPlot& rp) {
   svg.groupEnd();
   svg.rect(rp.plot.x, rp.plot.y, rp.plot.w, rp.plot.h, "plot-border");
-  svg.text(rp.plot.x + 8, rp.plot.y + 16, "small", "LEFT");
-  svg.text(rp.plot.x + 8, rp.plot.bottom() - 8, "small", "RIGHT");
+  svg.text(rp.plot.x + 8, rp.plot.y + 16, "small", "LEFT (-)");
+  svg.text(rp.plot.x + 8, rp.plot.bottom() - 8, "small", "RIGHT (+)");
 }
 
 bool rolling(const PassSample& s) {

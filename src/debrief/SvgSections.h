@@ -87,10 +87,11 @@ inline constexpr double valueEm = 15;
 // same for every character (a bold capital is about three quarters of an em).
 double textWidthEstimate(std::string_view text, double fontPx);
 
-// Axis helpers of the plots; magnitudes labels the ticks without their sign
-// (where the sides are named instead).
+// Axis helpers of the plots; signs puts a plus before the ticks above zero
+// (the offsets, positive right); idPrefix names the tick labels
+// (idPrefix + "tick-" + their number from the lowest).
 void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,
-               int decimals, bool magnitudes);
+               int decimals, bool signs, std::string_view idPrefix = {});
 void plotLabel(SvgText& svg, const Box& plot, std::string_view label, std::string_view unit);
 
 }  // namespace flightsim::debrief

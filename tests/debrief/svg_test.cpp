@@ -622,6 +622,103 @@ TEST(DebriefSvg, WhoFlewIsMarkedAtTheTakeOver) {
   }
 }
 
+// The offset axes carry their signs, right of the centre line positive and
+// down the page: the labelled ticks put the touchdown where the report says,
+// feet right or left of the centre line.
+TEST(DebriefSvg, OffsetAxesAreSignedRightPositiveDown) {
+  for (const int station : {0, 7}) {
+    const Drawn d = drawLanding(station, 31 + static_cast<std::uint64_t>(station));
+    SCOPED_TRACE("station " + std::to_string(station));
+    const auto lines = reportPositionLines(d.flight.finalScreen);
+    ASSERT_EQ(lines.size(), 2u);
+    const int crossFeet = std::stoi(lines[1]);
+    const bool left = lines[1].find("LEFT") != std::string::npos;
+    for (const std::string prefix : {"offset-", "landing-"}) {
+      SCOPED_TRACE(prefix);
+      std::vector<std::pair<double, double>> ticks;  // value, y
+      for (int i = 0;; ++i) {
+        const SvgElement* t = testing::byId(d.els, prefix + "tick-" + std::to_string(i));
+        if (!t) break;
+        const std::string& text = t->text;
+        ASSERT_FALSE(text.empty());
+        if (text != "0") {
+          EXPECT_TRUE(text[0] == '+' || text[0] == '-') << "no sign: " << text;
+        }
+        ticks.emplace_back(std::stod(text[0] == '+' ? text.substr(1) : text), t->num("y"));
+      }
+      ASSERT_GE(ticks.size(), 3u);
+      // One straight scale, the larger values lower on the page.
+      const auto [v0, y0] = ticks.front();
+      const auto [v1, y1] = ticks.back();
+      const double k = (y1 - y0) / (v1 - v0);
+      EXPECT_GT(k, 0) << "right is not down";
+      for (const auto& [v, y] : ticks) EXPECT_NEAR(y, y0 + k * (v - v0), 0.02);
+      // The label's baseline sits 4 pixels under its grid line.
+      const auto at = [&](double feet) { return y0 - 4 + k * (feet - v0); };
+      const SvgElement* mark =
+          testing::byId(d.els, prefix == "offset-" ? "approach-offset" : "touchdown");
+      ASSERT_NE(mark, nullptr);
+      if (prefix == "landing-") {
+        // The report's whole feet are the largest whole number not above the
+        // signed offset, written without its sign.
+        const double cy = mark->num("cy");
+        const double lo = left ? -crossFeet : crossFeet;
+        const double hi = lo + 1;
+        EXPECT_GE(cy, std::min(at(lo), at(hi)) - 0.02) << lines[1];
+        EXPECT_LE(cy, std::max(at(lo), at(hi)) + 0.02) << lines[1];
+      } else {
+        // The offset track's last point in the air lies on the same scale
+        // as the CSV's feet right of the centre line.
+        const auto approach = rowsOf(d, "approach", true);
+        const auto pts = testing::pointsOf(*mark);
+        ASSERT_EQ(pts.size(), approach.size());
+        for (std::size_t i = 0; i < pts.size(); i += 5)
+          EXPECT_NEAR(pts[i].second, at(cell(*approach[i], cRight)), 0.05) << i;
+      }
+    }
+  }
+}
+
+// No grid line runs through a label of the profiles: each line that crosses
+// one is drawn before the label's patch, which covers it.
+TEST(DebriefSvg, GridLinesStayUnderTheProfileLabels) {
+  const Drawn d = drawLanding(5, 6);
+  int labels = 0;
+  for (std::size_t i = 0; i < d.els.size(); ++i) {
+    const SvgElement& e = d.els[i];
+    if (e.tag != "text" || !e.has("class")) continue;
+    const std::string& cls = e.attrs.at("class");
+    if (cls != "band-label" && cls != "event-label") continue;
+    ++labels;
+    SCOPED_TRACE(e.text);
+    ASSERT_GT(i, 0u);
+    const SvgElement& patch = d.els[i - 1];
+    ASSERT_EQ(patch.tag, "rect");
+    // The label's box: 12-pixel capitals, three quarters of an em each.
+    const double w = static_cast<double>(e.text.size()) * 12 * 0.75;
+    const std::string anchor = e.has("text-anchor") ? e.attrs.at("text-anchor") : "start";
+    const double x0 = anchor == "end"      ? e.num("x") - w
+                      : anchor == "middle" ? e.num("x") - w / 2
+                                           : e.num("x");
+    const double bx0 = x0, bx1 = x0 + w, by0 = e.num("y") - 10, by1 = e.num("y");
+    EXPECT_LE(patch.num("x"), bx0);
+    EXPECT_GE(patch.num("x") + patch.num("width"), bx1);
+    EXPECT_LE(patch.num("y"), by0);
+    EXPECT_GE(patch.num("y") + patch.num("height"), by1);
+    for (std::size_t j = i + 1; j < d.els.size(); ++j) {
+      const SvgElement& l = d.els[j];
+      if (l.tag != "line" || !l.has("class")) continue;
+      const std::string& lc = l.attrs.at("class");
+      if (lc != "grid" && lc != "zero") continue;
+      const bool crosses =
+          std::max(l.num("x1"), l.num("x2")) >= bx0 && std::min(l.num("x1"), l.num("x2")) <= bx1 &&
+          std::max(l.num("y1"), l.num("y2")) >= by0 && std::min(l.num("y1"), l.num("y2")) <= by1;
+      EXPECT_FALSE(crosses) << "grid line " << j << " over the label";
+    }
+  }
+  EXPECT_GE(labels, 4);
+}
+
 // Each profile and approach plot maps the CSV's numbers onto one straight
 // scale, a point per pass.
 TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {

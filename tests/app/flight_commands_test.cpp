@@ -2,6 +2,7 @@
 // and the debrief of a flight file, the picture and the table.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/TmuxPane.h"
@@ -287,6 +288,30 @@ TEST(Commands, DebriefOfAPracticeStart) {
                      ", THE PILOT FROM PASS " + std::to_string(takeover) + "<"),
             std::string::npos);
   EXPECT_NE(svg.find("id=\"route-takeover\""), std::string::npos);
+  // The title block's figures, against the file's own end and clock lines:
+  // the passes up to the one that ended the run, the clock from the
+  // departure's first pass (07:59:01) to the end.
+  const auto textOf = [&svg](const std::string& id) {
+    const std::size_t a = svg.find("id=\"" + id + "\"");
+    if (a == std::string::npos) return std::string();
+    const std::size_t b = svg.find('>', a) + 1;
+    return svg.substr(b, svg.find('<', b) - b);
+  };
+  const std::size_t endAt = file.find("\nend ");
+  const std::size_t clockAt = file.find("\nclock ");
+  ASSERT_NE(endAt, std::string::npos);
+  ASSERT_NE(clockAt, std::string::npos);
+  const std::uint64_t endPass = std::stoull(file.substr(endAt + 5));
+  std::istringstream clockLine(file.substr(clockAt + 7));
+  std::uint64_t clockPass = 0;
+  long seconds = 0;
+  clockLine >> clockPass >> seconds;
+  EXPECT_EQ(clockPass, endPass);
+  char hhmmss[16];
+  std::snprintf(hhmmss, sizeof hhmmss, "%02ld:%02ld:%02ld", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  EXPECT_EQ(textOf("title-passes"), std::to_string(endPass));
+  EXPECT_EQ(textOf("title-clock"), std::string("07:59:01 TO ") + hhmmss);
 }
 
 TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {

@@ -719,6 +719,82 @@ TEST(DebriefSvg, GridLinesStayUnderTheProfileLabels) {
   EXPECT_GE(labels, 4);
 }
 
+// A straight scale read off an axis's labelled ticks: value to pixels.
+struct AxisScale {
+  double v0 = 0, p0 = 0, k = 0;
+  double operator()(double v) const { return p0 + k * (v - v0); }
+};
+AxisScale axisFromLabels(const std::vector<SvgElement>& els, const std::string& prefix,
+                         const char* coordinate, double baseline) {
+  std::vector<std::pair<double, double>> ticks;
+  for (int i = 0;; ++i) {
+    const SvgElement* t = testing::byId(els, prefix + std::to_string(i));
+    if (!t) break;
+    const std::string v = t->text[0] == '+' ? t->text.substr(1) : t->text;
+    std::string digits;
+    for (const char c : v)
+      if (c != ',') digits.push_back(c);
+    ticks.emplace_back(std::stod(digits), t->num(coordinate) - baseline);
+  }
+  EXPECT_GE(ticks.size(), 3u) << prefix;
+  if (ticks.size() < 2) return {};
+  AxisScale a{
+      ticks.front().first, ticks.front().second,
+      (ticks.back().second - ticks.front().second) / (ticks.back().first - ticks.front().first)};
+  for (const auto& [v, p] : ticks) EXPECT_NEAR(p, a(v), 0.02) << prefix << " tick " << v;
+  return a;
+}
+
+// The height plot against numbers worked out here: miles to the threshold
+// of the runway frame's feet (1.69 feet a second per knot, so 6,084 feet to
+// the mile), far on the left; the glide path from its origin 750 feet past
+// the threshold at 2.82471 degrees, and the band of the needle's full scale
+// 0.75 degrees either side; the flown heights on the same scale.
+TEST(DebriefSvg, TheHeightPlotAgainstTheRunwayAndTheGlidePath) {
+  const double feetPerMile = 1.69 * 3600;
+  const double pi = 3.14159265358979;
+  const double glide = 2.82471, fullScale = 0.75;
+  for (const int station : {2, 15}) {
+    const Drawn d = drawLanding(station, 5);
+    SCOPED_TRACE("station " + std::to_string(station));
+    const AxisScale x = axisFromLabels(d.els, "height-mile-", "x", 0);
+    const AxisScale y = axisFromLabels(d.els, "height-tick-", "y", 4);
+    EXPECT_LT(x.k, 0) << "the far end is not on the left";
+    EXPECT_LT(y.k, 0) << "heights do not grow up the page";
+    const auto miles = [&](double feetShort) { return feetShort / feetPerMile; };
+    const auto height = [&](double deg, double feetFromOrigin) {
+      return std::tan(deg * pi / 180) * feetFromOrigin;
+    };
+
+    const auto rows = rowsOf(d, "approach", true);
+    const auto pts = testing::pointsOf(element(d.els, "approach-height"));
+    ASSERT_EQ(pts.size(), rows.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_NEAR(pts[i].first, x(miles(cell(*rows[i], cShort))), 0.05) << i;
+      EXPECT_NEAR(pts[i].second, y(cell(*rows[i], cAltitude)), 0.05) << i;
+    }
+
+    const SvgElement& path = element(d.els, "glide-path");
+    EXPECT_NEAR(path.num("x1"), x(miles(-750)), 0.02);
+    EXPECT_NEAR(path.num("y1"), y(0), 0.02);
+    const double far = (x.v0 + (path.num("x2") - x.p0) / x.k) * feetPerMile + 750;
+    EXPECT_GT(far, 36481 - 1);
+    EXPECT_NEAR(path.num("y2"), y(height(glide, far)), 0.05);
+    const auto band = testing::pointsOf(element(d.els, "glide-band"));
+    ASSERT_EQ(band.size(), 3u);
+    EXPECT_NEAR(band[0].first, x(miles(-750)), 0.02);
+    EXPECT_NEAR(band[0].second, y(0), 0.02);
+    EXPECT_NEAR(band[1].first, path.num("x2"), 0.02);
+    EXPECT_NEAR(band[2].first, path.num("x2"), 0.02);
+    EXPECT_NEAR(band[1].second, y(height(glide + fullScale, far)), 0.05);
+    EXPECT_NEAR(band[2].second, y(height(glide - fullScale, far)), 0.05);
+    // The runway on the ground, threshold to far end.
+    const AxisScale ox = axisFromLabels(d.els, "offset-mile-", "x", 0);
+    EXPECT_NEAR(ox.k, x.k, 1e-6);
+    EXPECT_NEAR(ox(0), x(0), 0.02);
+  }
+}
+
 // Each profile and approach plot maps the CSV's numbers onto one straight
 // scale, a point per pass.
 TEST(DebriefSvg, ProfilesAndApproachPlotsFollowTheRows) {

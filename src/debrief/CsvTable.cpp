@@ -15,8 +15,6 @@ constexpr std::size_t rowEstimate = 240;
 struct Row {
   const PassSample& s;
   bool end;
-  bool departure() const { return s.phase == Phase::departure; }
-  bool enRoute() const { return s.phase == Phase::enRoute; }
   bool approach() const { return s.phase == Phase::approach; }
 };
 
@@ -32,25 +30,31 @@ void number(std::string& out, float value) {
   appendExact(out, value);
 }
 
-template <float PassSample::*field>
-void always(std::string& out, const Row& r) {
-  number(out, r.s.*field);
+// The phases in which a column has a value.
+enum Phases : unsigned {
+  departure = 1,
+  enRoute = 2,
+  approach = 4,
+  flight = enRoute | approach,
+  always = departure | enRoute | approach,
+};
+
+unsigned phaseBit(Phase p) {
+  switch (p) {
+    case Phase::departure:
+      return Phases::departure;
+    case Phase::enRoute:
+      return Phases::enRoute;
+    case Phase::approach:
+      return Phases::approach;
+  }
+  return 0;
 }
-template <float PassSample::*field>
-void enRouteOnly(std::string& out, const Row& r) {
-  if (r.enRoute()) number(out, r.s.*field);
-}
-template <float PassSample::*field>
-void flightOnly(std::string& out, const Row& r) {
-  if (!r.departure()) number(out, r.s.*field);
-}
-template <float PassSample::*field>
-void approachOnly(std::string& out, const Row& r) {
-  if (r.approach()) number(out, r.s.*field);
-}
-template <float PassSample::*field>
-void departureOnly(std::string& out, const Row& r) {
-  if (r.departure()) number(out, r.s.*field);
+
+// The field's value, in the phases given; empty in the others.
+template <float PassSample::*field, unsigned phases>
+void in(std::string& out, const Row& r) {
+  if ((phaseBit(r.s.phase) & phases) != 0) number(out, r.s.*field);
 }
 
 // The rows of the thrust scale by the names the panel gives them, the unnamed
@@ -69,37 +73,37 @@ constexpr Column columns[] = {
     {"phase",
      [](std::string& out, const Row& r) { out.append(r.end ? "end" : phaseWord(r.s.phase)); }},
     {"clock", [](std::string& out, const Row& r) { appendClock(out, r.s.clockSec); }},
-    {"clock_s", always<&PassSample::clockSec>},
-    {"latitude_n", enRouteOnly<&PassSample::latitude>},
-    {"longitude_w", enRouteOnly<&PassSample::longitude>},
-    {"altitude_ft", always<&PassSample::altitude>},
-    {"airspeed_kt", always<&PassSample::airspeed>},
-    {"heading_deg", always<&PassSample::heading>},
-    {"ground_track_deg", enRouteOnly<&PassSample::groundTrack>},
-    {"ground_speed_kt", enRouteOnly<&PassSample::groundSpeed>},
-    {"vertical_speed_fpm", always<&PassSample::vertSpeed>},
-    {"fuel_lbs", always<&PassSample::fuelLbs>},
+    {"clock_s", in<&PassSample::clockSec, Phases::always>},
+    {"latitude_n", in<&PassSample::latitude, Phases::enRoute>},
+    {"longitude_w", in<&PassSample::longitude, Phases::enRoute>},
+    {"altitude_ft", in<&PassSample::altitude, Phases::always>},
+    {"airspeed_kt", in<&PassSample::airspeed, Phases::always>},
+    {"heading_deg", in<&PassSample::heading, Phases::always>},
+    {"ground_track_deg", in<&PassSample::groundTrack, Phases::enRoute>},
+    {"ground_speed_kt", in<&PassSample::groundSpeed, Phases::enRoute>},
+    {"vertical_speed_fpm", in<&PassSample::vertSpeed, Phases::always>},
+    {"fuel_lbs", in<&PassSample::fuelLbs, Phases::always>},
     {"thrust_lever",
      [](std::string& out, const Row& r) { out.append(leverName(r.s.thrustLever)); }},
-    {"pitch_deg", always<&PassSample::pitch>},
-    {"rudder", flightOnly<&PassSample::rudder>},
+    {"pitch_deg", in<&PassSample::pitch, Phases::always>},
+    {"rudder", in<&PassSample::rudder, Phases::flight>},
     {"flaps", [](std::string& out, const Row& r) { out.append(r.s.flapsDown ? "down" : "up"); }},
     {"wheels", [](std::string& out, const Row& r) { out.append(r.s.wheelsDown ? "down" : "up"); }},
-    {"vor_freq_mhz", flightOnly<&PassSample::vorFreq>},
-    {"vor_radial_deg", enRouteOnly<&PassSample::vorRadial>},
-    {"dme_nm", enRouteOnly<&PassSample::dmeDist>},
-    {"localizer_needle_right", approachOnly<&PassSample::locNeedle>},
-    {"glide_slope_needle_down", approachOnly<&PassSample::gsNeedle>},
-    {"radar_altitude_ft", approachOnly<&PassSample::altitude>},
-    {"takeoff_roll_ft", departureOnly<&PassSample::along>},
-    {"takeoff_right_ft", departureOnly<&PassSample::across>},
+    {"vor_freq_mhz", in<&PassSample::vorFreq, Phases::flight>},
+    {"vor_radial_deg", in<&PassSample::vorRadial, Phases::enRoute>},
+    {"dme_nm", in<&PassSample::dmeDist, Phases::enRoute>},
+    {"localizer_needle_right", in<&PassSample::locNeedle, Phases::approach>},
+    {"glide_slope_needle_down", in<&PassSample::gsNeedle, Phases::approach>},
+    {"radar_altitude_ft", in<&PassSample::altitude, Phases::approach>},
+    {"takeoff_roll_ft", in<&PassSample::along, Phases::departure>},
+    {"takeoff_right_ft", in<&PassSample::across, Phases::departure>},
     // The report's own measure: feet before the threshold, as the touchdown
     // line gives it.
     {"short_of_threshold_ft",
      [](std::string& out, const Row& r) {
        if (r.approach()) number(out, r.s.along - thresholdAlongFt);
      }},
-    {"right_of_centre_line_ft", approachOnly<&PassSample::across>},
+    {"right_of_centre_line_ft", in<&PassSample::across, Phases::approach>},
 };
 
 void appendHeader(std::string& out) {

@@ -243,6 +243,9 @@ TEST(DebriefSvg, XmllintAcceptsThePictureOfEachLanding) {
     const Drawn d = drawLanding(station, 3);
     ASSERT_EQ(d.flight.record.ending, Ending::outcome(0)) << "station " << station;
     EXPECT_EQ(xmllintComplaints(d.svg, std::to_string(station)), "") << "station " << station;
+    // No number of the picture is a negative zero.
+    const std::regex negativeZero("[\"' ,(>]-0(\\.0*)?[\"' ,)<]");
+    EXPECT_FALSE(std::regex_search(d.svg, negativeZero)) << "station " << station;
   }
 }
 

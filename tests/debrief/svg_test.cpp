@@ -651,8 +651,8 @@ TEST(DebriefSvg, OffsetAxesAreSignedRightPositiveDown) {
       }
       ASSERT_GE(ticks.size(), 3u);
       // One straight scale, the larger values lower on the page.
-      const auto [v0, y0] = ticks.front();
-      const auto [v1, y1] = ticks.back();
+      const double v0 = ticks.front().first, y0 = ticks.front().second;
+      const double v1 = ticks.back().first, y1 = ticks.back().second;
       const double k = (y1 - y0) / (v1 - v0);
       EXPECT_GT(k, 0) << "right is not down";
       for (const auto& [v, y] : ticks) EXPECT_NEAR(y, y0 + k * (v - v0), 0.02);

@@ -28,6 +28,20 @@ std::string dateText(const std::optional<StartTime>& date) {
   return s;
 }
 
+debrief::StartKind debriefStart(StartPoint p) {
+  switch (p) {
+    case StartPoint::demo:
+      return debrief::StartKind::demo;
+    case StartPoint::gate:
+      return debrief::StartKind::gate;
+    case StartPoint::final:
+      return debrief::StartKind::final;
+    case StartPoint::briefing:
+      break;
+  }
+  return debrief::StartKind::briefing;
+}
+
 }  // namespace
 
 int runDebrief(const Options& options, const Environment& env) {
@@ -73,7 +87,8 @@ int runDebrief(const Options& options, const Environment& env) {
     text = debrief::csvText(record);
   } else {
     const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
-    text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title});
+    text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title,
+                                     debriefStart(flight.header.start), flight.takeover()});
   }
   if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
     say(*problem);

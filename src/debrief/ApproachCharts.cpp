@@ -42,7 +42,11 @@ DistanceAxis distanceAxis(const FlightRecord& r, const Box& plot) {
   return {range, LinearScale{range.hi, range.lo, plot.x, plot.right()}};
 }
 
-void distanceTicks(SvgText& svg, const DistanceAxis& d, const Box& plot, bool labels) {
+// idPrefix names the labels (idPrefix + "mile-" + their number from the far
+// end).
+void distanceTicks(SvgText& svg, const DistanceAxis& d, const Box& plot, bool labels,
+                   std::string_view idPrefix) {
+  int index = 0;
   for (const double v : d.range.ticks()) {
     const double x = d.x(v);
     svg.line(x, plot.y, x, plot.bottom(), v == 0 ? "zero" : "grid");
@@ -50,7 +54,10 @@ void distanceTicks(SvgText& svg, const DistanceAxis& d, const Box& plot, bool la
     if (!labels) continue;
     std::string t;
     appendRounded(t, v, 1);
-    svg.text(x, plot.bottom() + 19, "tick", t, "middle");
+    std::string id(idPrefix);
+    id.append("mile-");
+    appendInt(id, index++);
+    svg.text(x, plot.bottom() + 19, "tick", t, "middle", id);
   }
 }
 
@@ -89,8 +96,8 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const TickRange hr = niceRange(0, top, 4);
   const LinearScale y{hr.lo, hr.hi, plot.bottom(), plot.y};
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, y, hr, 0, false);
-  distanceTicks(svg, d, plot, true);
+  drawYAxis(svg, plot, y, hr, 0, false, "height-");
+  distanceTicks(svg, d, plot, true, "height-");
   clipBox(svg, "clip-height", plot);
   // The glide path from its origin, with the band inside which the needle
   // still moves.
@@ -98,6 +105,7 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const double x0 = d.x(milesToThreshold(0));
   const double x1 = d.x(milesToThreshold(farAlong));
   svg.open("polygon")
+      .id("glide-band")
       .cls("glide-band")
       .pointsBegin()
       .point(x0, y(0))
@@ -136,8 +144,8 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   // flown from left to right.
   const LinearScale y{-m, m, plot.y, plot.bottom()};
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, y, range, 0, true);
-  distanceTicks(svg, d, plot, true);
+  drawYAxis(svg, plot, y, range, 0, true, "offset-");
+  distanceTicks(svg, d, plot, true, "offset-");
   clipBox(svg, "clip-offset", plot);
   const double xt = d.x(0);
   const double xe = d.x(-runwayLengthFt / feetPerMile);
@@ -155,8 +163,8 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   svg.groupEnd();
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
   plotLabel(svg, plot, "OFFSET FROM THE CENTRE LINE", "FEET");
-  svg.text(plot.x + 8, plot.y + 16, "small", "LEFT");
-  svg.text(plot.x + 8, plot.bottom() - 8, "small", "RIGHT");
+  svg.text(plot.x + 8, plot.y + 16, "small", "LEFT (-)");
+  svg.text(plot.x + 8, plot.bottom() - 8, "small", "RIGHT (+)");
   svg.text(plot.right() - 8, plot.y + 16, "small",
            "LOCALIZER FULL SCALE \xC2\xB1"
            "1.75\xC2\xB0",

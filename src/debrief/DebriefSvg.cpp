@@ -50,6 +50,12 @@ text { fill: #1f2933; }
 .band-departure { fill: #e69f00; fill-opacity: 0.10; }
 .band-en-route { fill: #0072b2; fill-opacity: 0.07; }
 .band-approach { fill: #009e73; fill-opacity: 0.10; }
+.band-autopilot { fill: #7b8794; fill-opacity: 0.45; }
+.autopilot-label { font-size: 12px; font-weight: bold; fill: #3e4c59; }
+.takeover { fill: #ffffff; stroke: #6a3d9a; stroke-width: 2.5; }
+.takeover-event { stroke: #6a3d9a; stroke-width: 1.5; }
+.takeover-label { font-size: 12px; font-weight: bold; fill: #6a3d9a; }
+.label-patch { fill: #fbfcfd; fill-opacity: 0.9; }
 .band-label { font-size: 12px; font-weight: bold; fill: #52606d; letter-spacing: 1px; }
 .capture { fill: #ffffff; stroke: #d55e00; stroke-width: 2.5; }
 .touchdown { fill: #d55e00; stroke: #ffffff; stroke-width: 1.5; }
@@ -70,6 +76,19 @@ text { fill: #1f2933; }
 )";
 
 }  // namespace
+
+std::string_view firstPartWords(const DebriefInfo& info) {
+  switch (info.start) {
+    case StartKind::demo:
+      return "THE AUTOPILOT (DEMO)";
+    case StartKind::gate:
+    case StartKind::final:
+      return "THE AUTOPILOT, UNSEEN";
+    case StartKind::briefing:
+      break;
+  }
+  return info.takeoverPass > 0 ? "THE FLIGHT REPLAYED" : "";
+}
 
 std::string svgText(const FlightRecord& record, const DebriefInfo& info) {
   std::string body;

@@ -8,12 +8,25 @@
 
 namespace flightsim::debrief {
 
+// How the flight file's flight began: from the briefing, as a demo, or as
+// a practice start whose way to the gate or the final the autopilot flew
+// unseen.
+enum class StartKind : std::uint8_t { briefing, demo, gate, final };
+
 // What the title block says beside the flight itself.
 struct DebriefInfo {
   std::uint64_t seed = 0;
   std::string date;      // when the flight was flown, as the flight file gives it
   std::string endTitle;  // the report's title, or how the run was interrupted
+  StartKind start = StartKind::briefing;
+  // The pass from which the pilot had the controls (the flight file's last
+  // take-over); 0 when nobody took over. Before it flew the autopilot (a
+  // demo, a practice start) or the flight the file replayed.
+  std::uint64_t takeoverPass = 0;
 };
+
+// Who flew the passes before the take-over ("" when the pilot flew them all).
+std::string_view firstPartWords(const DebriefInfo& info);
 
 // The flight as one SVG 1.1 picture: a title block, the route on a Mercator
 // chart, the profiles against the simulated clock, and the approach (the

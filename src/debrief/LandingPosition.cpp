@@ -1,6 +1,8 @@
 #include "debrief/LandingPosition.h"
 
 #include "debrief/NumberText.h"
+#include "reports/ReportTitles.h"
+#include "reports/Reports.h"
 #include "reports/TouchdownPosition.h"
 
 namespace flightsim::debrief {
@@ -14,7 +16,21 @@ std::string feetText(float wholeFeet, std::string_view words) {
   return out;
 }
 
+// The report's title without its frame of dashes.
+std::string_view titleWords(std::string_view framed) {
+  constexpr std::string_view dashes = "---- ";
+  if (framed.starts_with(dashes)) framed.remove_prefix(dashes.size());
+  if (framed.ends_with(" ----")) framed.remove_suffix(5);
+  return framed;
+}
+
 }  // namespace
+
+std::string_view positionTitle(const std::optional<Ending>& ending) {
+  const bool crash = ending && ending->kind == Ending::Kind::outcome &&
+                     reportShowsPosition(ending->code) && !reportPositionIsLanding(ending->code);
+  return titleWords(crash ? crashTitle : landingTitle);
+}
 
 ReportedPosition reportedPosition(float touchdownAlong, float touchdownCross) {
   const TouchdownPosition t = touchdownPosition(touchdownAlong, touchdownCross);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "state/Ending.h"
 
 namespace flightsim::debrief {
 
@@ -17,5 +21,9 @@ struct ReportedPosition {
 };
 
 ReportedPosition reportedPosition(float touchdownAlong, float touchdownCross);
+
+// The title the report gives its position block: "LOCATION OF CRASH" after a
+// crash on the approach, "LANDING POSITION" otherwise.
+std::string_view positionTitle(const std::optional<Ending>& ending);
 
 }  // namespace flightsim::debrief

@@ -9,6 +9,8 @@ namespace flightsim::debrief {
 
 void appendExact(std::string& out, float value) {
   if (!std::isfinite(value)) return;
+  // A negative zero is no different quantity: "0", never "-0".
+  if (value == 0) value = 0;
   // Fixed notation: the shortest round trip without an exponent. The widest
   // float in plain decimal (the smallest subnormal) is under 60 characters.
   char buf[64];

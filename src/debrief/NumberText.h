@@ -7,7 +7,8 @@ namespace flightsim::debrief {
 // Number text that never depends on the locale.
 
 // The shortest plain decimal that reads back as exactly the same float
-// ("1900", "62.64423", "0.0001"); nothing for a value that is not finite.
+// ("1900", "62.64423", "0.0001"), a negative zero as "0"; nothing for a
+// value that is not finite.
 void appendExact(std::string& out, float value);
 
 // Plain decimal rounded to the given number of decimals, trailing zeros and

@@ -10,14 +10,17 @@
 namespace flightsim::debrief {
 
 void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,
-               int decimals, bool magnitudes) {
+               int decimals, bool signs, std::string_view idPrefix) {
+  int index = 0;
   for (const double v : range.ticks()) {
     const double py = y(v);
     svg.line(plot.x, py, plot.right(), py, v == 0 ? "zero" : "grid");
     std::string digits;
-    appendRounded(digits, magnitudes ? std::fabs(v) : v, decimals);
-    // Thousands apart, as the panel writes altitudes.
+    appendRounded(digits, v, decimals);
+    // Thousands apart, as the panel writes altitudes; a plus before what is
+    // above zero where the sides have signs.
     std::string label;
+    if (signs && digits != "0" && digits[0] != '-') label.push_back('+');
     const std::size_t point = std::min(digits.find('.'), digits.size());
     const std::size_t first = digits[0] == '-' ? 1 : 0;
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -25,7 +28,13 @@ void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRa
         label.push_back(',');
       label.push_back(digits[i]);
     }
-    svg.text(plot.x - 8, py + 4, "tick", label, "end");
+    std::string id;
+    if (!idPrefix.empty()) {
+      id.append(idPrefix);
+      id.append("tick-");
+      appendInt(id, index++);
+    }
+    svg.text(plot.x - 8, py + 4, "tick", label, "end", id);
   }
 }
 
@@ -95,6 +104,15 @@ ClockAxis clockAxis(const FlightRecord& r, const Box& plot) {
   return a;
 }
 
+// A 12-pixel label on a patch of the plot's own colour, drawn over the grid.
+void labelOnPatch(SvgText& svg, double x, double y, std::string_view cls, std::string_view text,
+                  std::string_view anchor) {
+  const double w = textWidthEstimate(text, 12);
+  const double x0 = anchor == "end" ? x - w : anchor == "middle" ? x - w / 2 : x;
+  svg.rect(x0 - 2, y - 12, w + 4, 16, "label-patch");
+  svg.text(x, y, cls, text, anchor);
+}
+
 // The first state that meets pred, if any.
 template <typename Pred>
 const PassSample* firstState(const FlightRecord& r, Pred pred) {
@@ -104,6 +122,7 @@ const PassSample* firstState(const FlightRecord& r, Pred pred) {
   return nullptr;
 }
 
+// The phase bands, or (labels) only their names, drawn over the grid.
 void drawBands(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Box& plot,
                bool labels) {
   struct Band {
@@ -122,14 +141,18 @@ void drawBands(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const Bo
   for (const Band& b : bands) {
     std::string cls = "band-";
     cls.append(phaseId(b.phase));
-    svg.rect(b.x0, plot.y, std::max(1.0, b.x1 - b.x0), plot.h, cls);
-    if (!labels) continue;
+    if (!labels) {
+      svg.rect(b.x0, plot.y, std::max(1.0, b.x1 - b.x0), plot.h, cls);
+      continue;
+    }
     std::string word(phaseWord(b.phase));
     std::transform(word.begin(), word.end(), word.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    // Only where it fits.
-    if (b.x1 - b.x0 >= 8.0 * static_cast<double>(word.size()))
-      svg.text((b.x0 + b.x1) / 2, plot.y + 16, "band-label", word, "middle");
+    // Only where it fits, on a patch of its own so that no grid line runs
+    // through it.
+    const double w = textWidthEstimate(word, 12);
+    if (b.x1 - b.x0 >= w + 4)
+      labelOnPatch(svg, (b.x0 + b.x1) / 2, plot.y + 16, "band-label", word, "middle");
   }
 }
 
@@ -146,12 +169,46 @@ void drawEvents(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const B
     svg.line(x, plot.y, x, plot.bottom(), "event");
     if (!labels) return;
     if (x - plot.x > 90)
-      svg.text(x - 4, plot.y + row, "event-label", label, "end");
+      labelOnPatch(svg, x - 4, plot.y + row, "event-label", label, "end");
     else
-      svg.text(x + 4, plot.y + row, "event-label", label);
+      labelOnPatch(svg, x + 4, plot.y + row, "event-label", label, "start");
   };
   mark(capture, "CAPTURE", 34);
   mark(contact, "TOUCHDOWN", 50);
+}
+
+// Who flew: a strip along the foot of the plot under the part the autopilot
+// (or the flight replayed) flew, and a line at the take-over.
+void drawWhoFlew(SvgText& svg, const Page& page, const ClockAxis& a, const Box& plot, bool labels,
+                 std::string_view id) {
+  const PassSample* end = firstPartEnd(page);
+  const PassSample* first = page.record.passes.empty() ? nullptr : &page.record.passes.front();
+  if (end && first) {
+    const double x0 = a.x(*first);
+    const double x1 = a.x(*end);
+    std::string bandId(id);
+    bandId.append("-autopilot");
+    svg.rect(x0, plot.bottom() - 10, std::max(1.0, x1 - x0), 10, "band-autopilot", bandId);
+    if (labels) {
+      // Inside the plot, above the strip, on whichever side of its end has room.
+      const std::string_view words = firstPartWords(page.info);
+      if (x1 - plot.x >= textWidthEstimate(words, 12) + 8)
+        labelOnPatch(svg, x1 - 4, plot.bottom() - 14, "autopilot-label", words, "end");
+      else
+        labelOnPatch(svg, x0 + 4, plot.bottom() - 14, "autopilot-label", words, "start");
+    }
+  }
+  if (const PassSample* t = takeoverState(page)) {
+    const double x = a.x(*t);
+    std::string lineId(id);
+    lineId.append("-takeover");
+    svg.line(x, plot.y, x, plot.bottom(), "takeover-event", lineId);
+    if (!labels) return;
+    if (x - plot.x > 90)
+      labelOnPatch(svg, x - 4, plot.y + 66, "takeover-label", "TAKE-OVER", "end");
+    else
+      labelOnPatch(svg, x + 4, plot.y + 66, "takeover-label", "TAKE-OVER", "start");
+  }
 }
 
 void drawClockTicks(SvgText& svg, const ClockAxis& a, const Box& plot, bool labels) {
@@ -234,11 +291,14 @@ double drawProfiles(Page& page, double y) {
     const TickRange range = niceRange(lo, hi, 4);
     const LinearScale ys{range.lo, range.hi, plot.bottom(), plot.y};
     svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-    drawBands(svg, r, axis, plot, i == 0);
+    drawBands(svg, r, axis, plot, false);
     drawYAxis(svg, plot, ys, range, 0, false);
     const bool last = i + 1 == std::size(quantities);
     drawClockTicks(svg, axis, plot, last);
+    // The labels over the grid, the flight over the labels.
+    if (i == 0) drawBands(svg, r, axis, plot, true);
     drawEvents(svg, r, axis, plot, i == 0);
+    drawWhoFlew(svg, page, axis, plot, i == 0, std::string("profile-") + std::string(q.id));
     drawSeries(svg, r, axis, ys, q);
     svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
     plotLabel(svg, plot, q.label, q.unit);

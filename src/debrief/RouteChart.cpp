@@ -1,5 +1,6 @@
 // The route: the whole flight on a Mercator chart with the stations, the
 // approach gates, the departure runway and the start.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ void drawMarks(Page& page, const MercatorChart& chart, std::string_view idPrefix
     const Pixel c = chart.at(r.captureLat, r.captureLong);
     svg.circle(c.x, c.y, 7, "capture", std::string(idPrefix) + "capture");
   }
+  if (const PassSample* t = takeoverState(page)) {
+    const Pixel k = chart.at(page.placer.at(*t));
+    svg.circle(k.x, k.y, 6, "takeover", std::string(idPrefix) + "takeover");
+  }
   if (r.touchedDown) {
     const Position td = approachPosition(page.placer.approach(),
                                          r.touchdownAlong + thresholdAlongFt, r.touchdownCross);
@@ -107,8 +112,17 @@ void drawGates(Page& page, const MercatorChart& chart, std::string_view idPrefix
   for (int i = 0; i < static_cast<int>(stations.size()); ++i) {
     const NavStation& st = stations[i];
     if (!hasApproach(st) || (only >= 0 && i != only)) continue;
-    const Pixel mid = chart.at(gateMiddle(st));
-    const Pixel end = chart.at(finalCourseEnd(st));
+    // The approach flown has its runway where the game laid it, on the
+    // centre line from wherever in the gate the capture was; its final
+    // course is that centre line, from the approach's start to the
+    // threshold. Any other is drawn from the middle of its gate.
+    const bool flown =
+        page.record.captured && stationOf(page.stations, page.record.approachFreq) == i;
+    const FeetFrame& app = page.placer.approach();
+    const Pixel mid =
+        chart.at(flown ? approachPosition(app, approachStartAlongFt, 0) : gateMiddle(st));
+    const Pixel end =
+        chart.at(flown ? approachPosition(app, thresholdAlongFt, 0) : finalCourseEnd(st));
     svg.line(mid.x, mid.y, end.x, end.y, "final", numbered(std::string(idPrefix) + "final-", i));
     const GateStretch g = gateStretch(st.navLat, st.navLong, st.navCourseA);
     const Pixel in = chart.at(g.inner);
@@ -202,6 +216,74 @@ void drawLegend(SvgText& svg, double y) {
   legendLine(svg, x += 250, y, "runway", "RUNWAY");
   legendDot(svg, x += 120, y, "capture", 6, "CAPTURE");
   legendDot(svg, x += 110, y, "touchdown", 5, "TOUCHDOWN");
+  legendDot(svg, x += 140, y, "takeover", 6, "TAKE-OVER");
+}
+
+// The area flown: the track, the start, the stations tuned with their gates
+// and final courses, and every station within a few miles of that; at least
+// some 12 miles across so that a short flight keeps its surroundings.
+ChartBounds flownBounds(const Page& page, std::span<const NavStation> stations) {
+  ChartBounds b;
+  b.add({flightStartLat, flightStartLong});
+  addTrack(page, b);
+  std::vector<bool> tuned(stations.size(), false);
+  forEachState(page.record, [&](const PassSample& s, bool) {
+    if (s.phase == PassPhase::departure) return;
+    for (std::size_t i = 0; i < stations.size(); ++i)
+      if (stations[i].navFreq == s.vorFreq) tuned[i] = true;
+  });
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const NavStation& st = stations[i];
+    if (!tuned[i]) continue;
+    b.add({st.navLat, st.navLong});
+    if (!hasApproach(st)) continue;
+    b.add(gateStretch(st.navLat, st.navLong, st.navCourseA).outer);
+    b.add(finalCourseEnd(st));
+  }
+  const Position mid{(b.latMin + b.latMax) / 2, (b.longMin + b.longMax) / 2};
+  for (const float course : {0.0f, 90.0f, 180.0f, 270.0f})
+    b.add(rhumbStep(mid.lat, mid.lon, course, 6));
+  const ChartBounds flown = b;
+  for (const NavStation& st : stations) {
+    if (st.navLat >= flown.latMin - 0.1f && st.navLat <= flown.latMax + 0.1f &&
+        st.navLong >= flown.longMin - 0.13f && st.navLong <= flown.longMax + 0.13f)
+      b.add({st.navLat, st.navLong});
+  }
+  return b;
+}
+
+// Every station, the gates with their final courses, the start and the track.
+ChartBounds wholeMapBounds(const Page& page, std::span<const NavStation> stations) {
+  ChartBounds b;
+  for (const NavStation& st : stations) {
+    b.add({st.navLat, st.navLong});
+    if (!hasApproach(st)) continue;
+    b.add(gateStretch(st.navLat, st.navLong, st.navCourseA).outer);
+    b.add(finalCourseEnd(st));
+  }
+  b.add({flightStartLat, flightStartLong});
+  addTrack(page, b);
+  return b;
+}
+
+void drawRouteOn(Page& page, const Box& box, const ChartBounds& bounds, std::string_view prefix,
+                 double scaleWidth) {
+  SvgText& svg = page.svg;
+  const MercatorChart chart(box, bounds, 0.04);
+  std::string clip = "clip-";
+  clip.append(prefix);
+  clip.pop_back();  // the prefix's dash
+  chart.drawFrame(svg, clip);
+  svg.open("g").attr("clip-path", "url(#" + clip + ")").body();
+  svg.raw().push_back('\n');
+  drawGates(page, chart, prefix, -1);
+  drawRunways(page, chart, prefix);
+  drawTrack(page, chart, std::string(prefix) + "track-");
+  drawStations(page, chart, prefix);
+  drawMarks(page, chart, prefix);
+  svg.groupEnd();
+  chart.drawBorder(svg);
+  drawArrowAndScale(page, chart, scaleWidth);
 }
 
 }  // namespace
@@ -209,32 +291,16 @@ void drawLegend(SvgText& svg, double y) {
 double drawRouteChart(Page& page, double y) {
   SvgText& svg = page.svg;
   sectionHeader(svg, y, "ROUTE", "MERCATOR PROJECTION, TRUE NORTH UP");
+  const std::span<const NavStation> stations = page.stations;
+  // The area flown, then the whole map of the stations.
   const Box box{pageMargin, y + 36, contentWidth, 600};
-
-  ChartBounds bounds;
-  for (const NavStation& st : page.stations) {
-    bounds.add({st.navLat, st.navLong});
-    if (!hasApproach(st)) continue;
-    bounds.add(gateStretch(st.navLat, st.navLong, st.navCourseA).outer);
-    bounds.add(finalCourseEnd(st));
-  }
-  bounds.add({flightStartLat, flightStartLong});
-  addTrack(page, bounds);
-  const MercatorChart chart(box, bounds, 0.04);
-
-  chart.drawFrame(svg, "clip-route");
-  svg.open("g").attr("clip-path", "url(#clip-route)").body();
-  svg.raw().push_back('\n');
-  drawGates(page, chart, "route-", -1);
-  drawRunways(page, chart, "route-");
-  drawTrack(page, chart, "route-track-");
-  drawStations(page, chart, "route-");
-  drawMarks(page, chart, "route-");
-  svg.groupEnd();
-  chart.drawBorder(svg);
-  drawArrowAndScale(page, chart, 240);
+  drawRouteOn(page, box, flownBounds(page, stations), "route-", 240);
   drawLegend(svg, box.bottom() + 26);
-  return box.bottom() + 78;
+  const double mapTop = box.bottom() + 100;
+  svg.text(pageMargin, mapTop - 8, "axis-label", "THE WHOLE MAP OF THE STATIONS");
+  const Box map{pageMargin, mapTop, contentWidth, 420};
+  drawRouteOn(page, map, wholeMapBounds(page, stations), "map-", 240);
+  return map.bottom() + 40;
 }
 
 // The approach area: the gate of the approach flown (or of the last station

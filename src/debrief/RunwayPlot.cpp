@@ -41,7 +41,7 @@ RunwayPlot beginRunwayPlot(SvgText& svg, double top, const Extent& e, std::strin
   const RunwayPlot rp{plot, {ur.lo, ur.hi, plot.x, plot.right()}, {-m, m, plot.y, plot.bottom()}};
 
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot");
-  drawYAxis(svg, plot, rp.y, TickRange{-m, m, cr.step}, 0, true);
+  drawYAxis(svg, plot, rp.y, TickRange{-m, m, cr.step}, 0, true, prefix);
   for (const double v : ur.ticks()) {
     const double px = rp.x(v);
     svg.line(px, plot.bottom(), px, plot.bottom() + 5, "axis");
@@ -74,8 +74,8 @@ RunwayPlot beginRunwayPlot(SvgText& svg, double top, const Extent& e, std::strin
 void endRunwayPlot(SvgText& svg, const RunwayPlot& rp) {
   svg.groupEnd();
   svg.rect(rp.plot.x, rp.plot.y, rp.plot.w, rp.plot.h, "plot-border");
-  svg.text(rp.plot.x + 8, rp.plot.y + 16, "small", "LEFT");
-  svg.text(rp.plot.x + 8, rp.plot.bottom() - 8, "small", "RIGHT");
+  svg.text(rp.plot.x + 8, rp.plot.y + 16, "small", "LEFT (-)");
+  svg.text(rp.plot.x + 8, rp.plot.bottom() - 8, "small", "RIGHT (+)");
 }
 
 bool rolling(const PassSample& s) {
@@ -122,7 +122,9 @@ double drawTouchdown(Page& page, double top) {
   const double ty = top + 50;
   const ReportedPosition p = reportedPosition(r.touchdownAlong, r.touchdownCross);
   svg.circle(pageMargin + 8, ty - 5, 6, "touchdown");
-  svg.text(pageMargin + 22, ty, "key", "TOUCHDOWN, AS THE REPORT GAVE IT");
+  std::string key(positionTitle(r.ending));
+  key.append(", AS THE REPORT GAVE IT");
+  svg.text(pageMargin + 22, ty, "key", key, "start", "touchdown-key");
   svg.text(pageMargin + 330, ty, p.alongMarked ? "value marked" : "value", p.along, "start",
            "touchdown-along");
   svg.text(pageMargin + 660, ty, p.crossMarked ? "value marked" : "value", p.cross, "start",

@@ -49,6 +49,13 @@ struct Page {
 void forEachState(const FlightRecord& record,
                   const std::function<void(const PassSample&, bool end)>& fn);
 
+// Who flew: the state at the pass the pilot took the controls (nullptr when
+// nobody took over or the run ended before), and the last state of the part
+// before it (the whole run when the autopilot flew it to the end); nullptr
+// when the pilot flew it all.
+const PassSample* takeoverState(const Page& page);
+const PassSample* firstPartEnd(const Page& page);
+
 // The row of the station table whose frequency is exactly freq, or -1.
 int stationOf(std::span<const NavStation> stations, float freq);
 
@@ -73,10 +80,18 @@ double drawTakeoffRoll(Page& page, double y);
 // was flown or tuned.
 bool drawApproachArea(Page& page, const Box& box);
 
-// Axis helpers of the plots; magnitudes labels the ticks without their sign
-// (where the sides are named instead).
+// The style sheet's sizes of the keys and values of the title block, pixels.
+inline constexpr double keyEm = 13;
+inline constexpr double valueEm = 15;
+// A width in pixels no text of that size exceeds in the picture's fonts, the
+// same for every character (a bold capital is about three quarters of an em).
+double textWidthEstimate(std::string_view text, double fontPx);
+
+// Axis helpers of the plots; signs puts a plus before the ticks above zero
+// (the offsets, positive right); idPrefix names the tick labels
+// (idPrefix + "tick-" + their number from the lowest).
 void drawYAxis(SvgText& svg, const Box& plot, const LinearScale& y, const TickRange& range,
-               int decimals, bool magnitudes);
+               int decimals, bool signs, std::string_view idPrefix = {});
 void plotLabel(SvgText& svg, const Box& plot, std::string_view label, std::string_view unit);
 
 }  // namespace flightsim::debrief

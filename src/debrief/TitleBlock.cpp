@@ -1,6 +1,8 @@
 // The parts every section shares, and the title block.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "debrief/LandingPosition.h"
 #include "debrief/NumberText.h"
@@ -31,6 +33,20 @@ void forEachState(const FlightRecord& record,
                   const std::function<void(const PassSample&, bool end)>& fn) {
   for (const PassSample& s : record.passes) fn(s, false);
   if (record.end) fn(*record.end, true);
+}
+
+const PassSample* takeoverState(const Page& page) {
+  if (page.info.takeoverPass == 0) return nullptr;
+  for (const PassSample& s : page.record.passes)
+    if (static_cast<std::uint64_t>(s.pass) >= page.info.takeoverPass) return &s;
+  return nullptr;
+}
+
+const PassSample* firstPartEnd(const Page& page) {
+  const FlightRecord& r = page.record;
+  if (firstPartWords(page.info).empty() || r.passes.empty()) return nullptr;
+  if (page.info.takeoverPass == 0) return r.end ? &*r.end : &r.passes.back();
+  return takeoverState(page);
 }
 
 int stationOf(std::span<const NavStation> stations, float freq) {
@@ -84,15 +100,16 @@ std::string_view phaseId(PassPhase phase) {
   return "departure";
 }
 
-namespace {
-
-void field(SvgText& svg, double x, double y, std::string_view key, std::string_view value,
-           std::string_view id) {
-  svg.text(x, y, "key", key);
-  svg.text(x, y + 20, "value", value, "start", id);
+double textWidthEstimate(std::string_view text, double fontPx) {
+  std::size_t chars = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+  return static_cast<double>(chars) * fontPx * 0.8;
 }
 
-// Long texts from outside are cut so that they keep to their column.
+namespace {
+
+// Long texts from outside are cut so that they keep to the block.
 std::string_view clipped(std::string_view text, std::size_t max) {
   return text.size() <= max ? text : text.substr(0, max);
 }
@@ -105,58 +122,103 @@ std::string frequencyText(float mhz) {
   return out;
 }
 
+struct Field {
+  std::string_view key;
+  std::string value;
+  std::string_view id;
+  double column;  // where it stands when the fields before it leave room
+};
+
+// The title block's fields, key above value, left to right in their columns;
+// a field that would reach into the next one, or past the block, moves right
+// or down to a row of its own, so that no two texts overlap.
+double layOutFields(SvgText& svg, const std::vector<Field>& fields, double x, double right,
+                    double top) {
+  constexpr double gap = 24;
+  constexpr double rowHeight = 50;
+  double y = top;
+  double cursor = x;
+  bool rowEmpty = true;
+  for (const Field& f : fields) {
+    const double w = std::max(textWidthEstimate(f.key, keyEm), textWidthEstimate(f.value, valueEm));
+    double at = std::max(x + f.column, cursor);
+    if (!rowEmpty && at + w > right) {
+      y += rowHeight;
+      at = x + f.column;
+      if (at + w > right) at = x;
+    }
+    svg.text(at, y, "key", f.key, "start", std::string(f.id) + "-key");
+    svg.text(at, y + 20, "value", f.value, "start", f.id);
+    cursor = at + w + gap;
+    rowEmpty = false;
+  }
+  return y + rowHeight;
+}
+
 }  // namespace
 
 double drawTitleBlock(Page& page, double y) {
   SvgText& svg = page.svg;
   const FlightRecord& r = page.record;
-  const double h = 176;
-  svg.rect(pageMargin, y, contentWidth, h, "panel");
   const double x = pageMargin + 20;
-  svg.text(x, y + 36, "h1", "FLIGHT DEBRIEF");
-  svg.text(pageWidth - pageMargin - 20, y + 36, "callsign", "KORVAN 312", "end");
+  const double right = pageWidth - pageMargin - 20;
 
+  std::vector<Field> fields;
   std::string seed;
   appendUnsigned(seed, page.info.seed);
-  const double row1 = y + 62;
-  field(svg, x, row1, "SEED", seed, "title-seed");
-  field(svg, x + 170, row1, "DATE", page.info.date.empty() ? "-" : clipped(page.info.date, 30),
-        "title-date");
-
+  fields.push_back({"SEED", seed, "title-seed", 0});
+  fields.push_back({"DATE", std::string(page.info.date.empty() ? "-" : clipped(page.info.date, 30)),
+                    "title-date", 170});
   std::string passes;
   appendInt(passes, static_cast<long long>(r.passes.size()));
-  field(svg, x + 470, row1, "PASSES", passes, "title-passes");
-
+  fields.push_back({"PASSES", passes, "title-passes", 470});
   std::string clock = "-";
   if (!r.passes.empty()) {
     clock = clockText(r.passes.front().clockSec);
     clock.append(" TO ");
     clock.append(clockText(r.end ? r.end->clockSec : r.passes.back().clockSec));
   }
-  field(svg, x + 620, row1, "SIMULATED CLOCK", clock, "title-clock");
-
-  const double row2 = y + 112;
-  field(svg, x, row2, "END", page.info.endTitle.empty() ? "-" : clipped(page.info.endTitle, 64),
-        "title-end");
-
+  fields.push_back({"SIMULATED CLOCK", clock, "title-clock", 620});
+  // The end and the approach start a row of their own.
+  fields.push_back({"END",
+                    std::string(page.info.endTitle.empty() ? "-" : clipped(page.info.endTitle, 64)),
+                    "title-end", 1e9});
   std::string approach = "NONE CAPTURED";
   if (r.captured) {
     approach = frequencyText(r.approachFreq);
     approach.append(", FINAL COURSE ");
     approach.append(courseText(r.finalCourse));
   }
-  field(svg, x + 620, row2, "APPROACH", approach, "title-approach");
-
-  svg.text(x, y + 160, "key", "LANDING POSITION");
+  fields.push_back({"APPROACH", approach, "title-approach", 620});
+  std::string landing = "NO TOUCHDOWN";
   if (r.touchedDown) {
     const ReportedPosition p = reportedPosition(r.touchdownAlong, r.touchdownCross);
-    std::string both = p.along;
-    both.append(", ");
-    both.append(p.cross);
-    svg.text(x + 150, y + 160, "value", both, "start", "title-landing");
-  } else {
-    svg.text(x + 150, y + 160, "value", "NO TOUCHDOWN", "start", "title-landing");
+    landing = p.along;
+    landing.append(", ");
+    landing.append(p.cross);
   }
+  fields.push_back({positionTitle(r.ending), landing, "title-landing", 1e9});
+  std::string flownBy(firstPartWords(page.info));
+  if (flownBy.empty()) {
+    flownBy = "THE PILOT";
+  } else if (page.info.takeoverPass > 0) {
+    flownBy.append(" TO PASS ");
+    appendUnsigned(flownBy, page.info.takeoverPass - 1);
+    flownBy.append(", THE PILOT FROM PASS ");
+    appendUnsigned(flownBy, page.info.takeoverPass);
+  }
+  fields.push_back({"FLOWN BY", flownBy, "title-flown-by", 620});
+
+  // Drawn into a text of its own first, so that the panel behind it can
+  // take the height the fields need.
+  std::string innerText;
+  SvgText inner(innerText);
+  const double bottom = layOutFields(inner, fields, x, right, y + 62);
+  const double h = bottom - y + 10;
+  svg.rect(pageMargin, y, contentWidth, h, "panel");
+  svg.text(x, y + 36, "h1", "FLIGHT DEBRIEF");
+  svg.text(pageWidth - pageMargin - 20, y + 36, "callsign", "KORVAN 312", "end");
+  svg.raw().append(innerText);
   return y + h + 30;
 }
 

@@ -2,6 +2,7 @@
 // and the debrief of a flight file, the picture and the table.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/TmuxPane.h"
@@ -275,8 +276,42 @@ TEST(Commands, DebriefOfAPracticeStart) {
   o = run(home.path(), "--debrief final.flight");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(xmllint((home / "final.svg").string()), "");
-  EXPECT_NE(readFile((home / "final.svg").string()).find("YOU FLEW INTO THE GROUND DURING FINAL"),
+  const std::string svg = readFile((home / "final.svg").string());
+  EXPECT_NE(svg.find("YOU FLEW INTO THE GROUND DURING FINAL"), std::string::npos);
+  // Who flew, from the file's own take-over line.
+  const std::string file = readFile((home / "final.flight").string());
+  const std::size_t at = file.find("\ntakeover ");
+  ASSERT_NE(at, std::string::npos);
+  const std::uint64_t takeover = std::stoull(file.substr(at + 10));
+  EXPECT_EQ(takeover, recorded.handOver->pass);
+  EXPECT_NE(svg.find(">THE AUTOPILOT, UNSEEN TO PASS " + std::to_string(takeover - 1) +
+                     ", THE PILOT FROM PASS " + std::to_string(takeover) + "<"),
             std::string::npos);
+  EXPECT_NE(svg.find("id=\"route-takeover\""), std::string::npos);
+  // The title block's figures, against the file's own end and clock lines:
+  // the passes up to the one that ended the run, the clock from the
+  // departure's first pass (07:59:01) to the end.
+  const auto textOf = [&svg](const std::string& id) {
+    const std::size_t a = svg.find("id=\"" + id + "\"");
+    if (a == std::string::npos) return std::string();
+    const std::size_t b = svg.find('>', a) + 1;
+    return svg.substr(b, svg.find('<', b) - b);
+  };
+  const std::size_t endAt = file.find("\nend ");
+  const std::size_t clockAt = file.find("\nclock ");
+  ASSERT_NE(endAt, std::string::npos);
+  ASSERT_NE(clockAt, std::string::npos);
+  const std::uint64_t endPass = std::stoull(file.substr(endAt + 5));
+  std::istringstream clockLine(file.substr(clockAt + 7));
+  std::uint64_t clockPass = 0;
+  long seconds = 0;
+  clockLine >> clockPass >> seconds;
+  EXPECT_EQ(clockPass, endPass);
+  char hhmmss[16];
+  std::snprintf(hhmmss, sizeof hhmmss, "%02ld:%02ld:%02ld", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  EXPECT_EQ(textOf("title-passes"), std::to_string(endPass));
+  EXPECT_EQ(textOf("title-clock"), std::string("07:59:01 TO ") + hhmmss);
 }
 
 TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {

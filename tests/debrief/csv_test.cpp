@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale>
+#include <set>
 #include <sstream>
 
 #include "debrief/CsvTable.h"
@@ -16,34 +17,74 @@ namespace {
 using debrief::PassPhase;
 using debrief::PassSample;
 
-enum Column {
-  cPass,
-  cPhase,
-  cClock,
-  cClockS,
-  cLat,
-  cLong,
-  cAltitude,
-  cAirspeed,
-  cHeading,
-  cTrack,
-  cGroundSpeed,
-  cVertSpeed,
-  cFuel,
-  cLever,
-  cPitch,
-  cRudder,
-  cFlaps,
-  cWheels,
-  cFreq,
-  cRadial,
-  cDme,
-  cLoc,
-  cGs,
-  cRadar,
-  cAlong,
-  cAcross,
-  columnCount
+// The columns, in the order of the header; the tests find them by name.
+constexpr std::string_view columnNames[] = {
+    "pass",
+    "phase",
+    "clock",
+    "clock_s",
+    "latitude_n",
+    "longitude_w",
+    "altitude_ft",
+    "airspeed_kt",
+    "heading_deg",
+    "ground_track_deg",
+    "ground_speed_kt",
+    "vertical_speed_fpm",
+    "fuel_lbs",
+    "thrust_lever",
+    "pitch_deg",
+    "rudder",
+    "flaps",
+    "wheels",
+    "vor_freq_mhz",
+    "vor_radial_deg",
+    "dme_nm",
+    "localizer_needle_right",
+    "glide_slope_needle_down",
+    "radar_altitude_ft",
+    "takeoff_roll_ft",
+    "takeoff_right_ft",
+    "short_of_threshold_ft",
+    "right_of_centre_line_ft",
+};
+
+constexpr std::size_t col(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(columnNames); ++i)
+    if (columnNames[i] == name) return i;
+  throw "no such column";
+}
+
+enum Column : std::size_t {
+  cPass = col("pass"),
+  cPhase = col("phase"),
+  cClock = col("clock"),
+  cClockS = col("clock_s"),
+  cLat = col("latitude_n"),
+  cLong = col("longitude_w"),
+  cAltitude = col("altitude_ft"),
+  cAirspeed = col("airspeed_kt"),
+  cHeading = col("heading_deg"),
+  cTrack = col("ground_track_deg"),
+  cGroundSpeed = col("ground_speed_kt"),
+  cVertSpeed = col("vertical_speed_fpm"),
+  cFuel = col("fuel_lbs"),
+  cLever = col("thrust_lever"),
+  cPitch = col("pitch_deg"),
+  cRudder = col("rudder"),
+  cFlaps = col("flaps"),
+  cWheels = col("wheels"),
+  cFreq = col("vor_freq_mhz"),
+  cRadial = col("vor_radial_deg"),
+  cDme = col("dme_nm"),
+  cLoc = col("localizer_needle_right"),
+  cGs = col("glide_slope_needle_down"),
+  cRadar = col("radar_altitude_ft"),
+  cRoll = col("takeoff_roll_ft"),
+  cRollRight = col("takeoff_right_ft"),
+  cShort = col("short_of_threshold_ft"),
+  cRight = col("right_of_centre_line_ft"),
+  columnCount = std::size(columnNames)
 };
 
 // The flights of the tests: a landing at each of the six approaches.
@@ -78,9 +119,8 @@ TEST(DebriefCsv, OneRowPerPassThenTheEnd) {
   EXPECT_EQ(text.back(), '\n');
   const auto rows = testing::csvRows(std::string_view(text).substr(0, text.size() - 1));
   ASSERT_EQ(rows.size(), f.record.passes.size() + 2);
-  EXPECT_EQ(rows[0].size(), static_cast<std::size_t>(columnCount));
-  EXPECT_EQ(rows[0][cPass], "pass");
-  EXPECT_EQ(rows[0][cAcross], "runway_across_ft");
+  ASSERT_EQ(rows[0].size(), static_cast<std::size_t>(columnCount));
+  for (std::size_t c = 0; c < columnCount; ++c) EXPECT_EQ(rows[0][c], columnNames[c]);
   for (std::size_t i = 1; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), static_cast<std::size_t>(columnCount)) << "row " << i;
     const PassSample& s = i <= f.record.passes.size() ? f.record.passes[i - 1] : *f.record.end;
@@ -116,17 +156,17 @@ TEST(DebriefCsv, NumbersReadBackExactlyAndCellsFollowThePhase) {
       {cGroundSpeed, &PassSample::groundSpeed, false, true, false},
       {cVertSpeed, &PassSample::vertSpeed, true, true, true},
       {cFuel, &PassSample::fuelLbs, true, true, true},
-      {cLever, &PassSample::thrustLever, true, true, true},
       {cPitch, &PassSample::pitch, true, true, true},
       {cRudder, &PassSample::rudder, false, true, true},
       {cFreq, &PassSample::vorFreq, false, true, true},
-      {cRadial, &PassSample::vorRadial, false, true, true},
+      {cRadial, &PassSample::vorRadial, false, true, false},
       {cDme, &PassSample::dmeDist, false, true, false},
       {cLoc, &PassSample::locNeedle, false, false, true},
       {cGs, &PassSample::gsNeedle, false, false, true},
       {cRadar, &PassSample::altitude, false, false, true},
-      {cAlong, &PassSample::along, true, false, true},
-      {cAcross, &PassSample::across, true, false, true},
+      {cRoll, &PassSample::along, true, false, false},
+      {cRollRight, &PassSample::across, true, false, false},
+      {cRight, &PassSample::across, false, false, true},
   };
   int checked = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -141,7 +181,8 @@ TEST(DebriefCsv, NumbersReadBackExactlyAndCellsFollowThePhase) {
       ASSERT_TRUE(plainDecimal(cell)) << cell;
       const auto v = testing::cellFloat(cell);
       ASSERT_TRUE(v.has_value()) << cell;
-      EXPECT_TRUE(sameFloat(*v, s.*fd.value))
+      // Zero is "0" whatever its sign; every other value reads back bitwise.
+      EXPECT_TRUE(sameFloat(*v, s.*fd.value) || (*v == 0 && s.*fd.value == 0 && cell == "0"))
           << "row " << i << " column " << fd.column << ": " << cell << " for " << s.*fd.value;
       ++checked;
     }
@@ -151,6 +192,93 @@ TEST(DebriefCsv, NumbersReadBackExactlyAndCellsFollowThePhase) {
   EXPECT_GT(checked, 5000);
 }
 
+// Each column keeps one meaning, sign and unit through the flight: the
+// lever by the panel's names, the needles by the side they stand on (checked
+// against the angles off the glide path and the centre line computed here
+// from the runway frame), the runway columns each of one runway, and no
+// "-0" anywhere.
+TEST(DebriefCsv, EachColumnKeepsOneMeaningSignAndUnit) {
+  // The thrust scale's named rows as the panel labels them.
+  const std::pair<float, std::string_view> named[] = {
+      {1, "MAX"}, {4, "CLIMB"}, {6, "IDLE"}, {7, "REV"}};
+  const float glidePath = 2.82471f;
+  const float threshold = 750;  // feet before the glide-path origin
+  for (const int station : {0, 8}) {
+    SCOPED_TRACE("station " + std::to_string(station));
+    const testing::DebriefFlight f = testing::flyForDebrief(station, 8);
+    ASSERT_TRUE(f.record.touchedDown);
+    const auto rows = testing::csvRows(debrief::csvText(f.record));
+    ASSERT_EQ(rows.size(), f.record.passes.size() + 2);
+    int needlesChecked = 0;
+    bool contactSeen = false;
+    float lastRoll = 0;
+    std::set<std::string> levers;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto& row = rows[i];
+      const PassSample& s = i <= f.record.passes.size() ? f.record.passes[i - 1] : *f.record.end;
+      SCOPED_TRACE("row " + std::to_string(i));
+      for (const std::string& cell : row) {
+        const auto v = testing::cellFloat(cell);
+        EXPECT_FALSE(v && *v == 0 && cell[0] == '-') << cell;
+      }
+      levers.insert(row[cLever]);
+      for (const auto& [lever, name] : named) {
+        if (s.thrustLever == lever) {
+          EXPECT_EQ(row[cLever], name);
+        }
+      }
+      EXPECT_FALSE(row[cLever].empty());
+      EXPECT_FALSE(testing::cellFloat(row[cLever]).has_value()) << "a bare code: " << row[cLever];
+      if (s.phase == debrief::PassPhase::departure) {
+        // Feet rolled: from 0 up, never back.
+        const float roll = *testing::cellFloat(row[cRoll]);
+        EXPECT_GE(roll, lastRoll);
+        lastRoll = roll;
+        EXPECT_EQ(row[cShort], "");
+        continue;
+      }
+      EXPECT_EQ(row[cRoll], "");
+      EXPECT_EQ(row[cRollRight], "");
+      if (s.phase != debrief::PassPhase::approach) {
+        EXPECT_EQ(row[cShort], "");
+        continue;
+      }
+      const float shortFt = *testing::cellFloat(row[cShort]);
+      EXPECT_EQ(shortFt, s.along - threshold);
+      if (s.onGround && !contactSeen) {
+        // The first contact: the report's own touchdown figure.
+        contactSeen = true;
+        EXPECT_EQ(shortFt, f.record.touchdownAlong);
+        EXPECT_EQ(*testing::cellFloat(row[cRight]), f.record.touchdownCross);
+      }
+      if (s.along <= threshold) continue;  // over the runway the needles stand still
+      const float right = *testing::cellFloat(row[cRight]);
+      const double offCentreDeg = std::atan(std::fabs(right) / s.along) * 180 / 3.14159265358979;
+      const double offPathDeg =
+          std::atan(s.altitude / s.along) * 180 / 3.14159265358979 - glidePath;
+      const float loc = *testing::cellFloat(row[cLoc]);
+      const float gs = *testing::cellFloat(row[cGs]);
+      EXPECT_LE(std::fabs(loc), 7);
+      EXPECT_LE(std::fabs(gs), 3);
+      // Right of the centre line, the needle stands left (fly left); above
+      // the path it stands low (fly down). A quarter degree a step.
+      if (offCentreDeg > 0.3) {
+        EXPECT_EQ(loc<0, right> 0) << "offset " << right << " needle " << loc;
+        EXPECT_NE(loc, 0);
+        ++needlesChecked;
+      }
+      if (std::fabs(offPathDeg) > 0.3) {
+        EXPECT_EQ(gs > 0, offPathDeg > 0) << "off path " << offPathDeg << " needle " << gs;
+        ++needlesChecked;
+      }
+    }
+    EXPECT_TRUE(contactSeen);
+    EXPECT_GT(lastRoll, 3000);
+    EXPECT_TRUE(levers.count("MAX") && levers.count("IDLE") && levers.count("REV"));
+    EXPECT_GT(needlesChecked, 0);
+  }
+}
+
 TEST(DebriefCsv, ExactNumberText) {
   struct Case {
     float value;
@@ -158,6 +286,7 @@ TEST(DebriefCsv, ExactNumberText) {
   };
   const Case cases[] = {
       {1900, "1900"},
+      {-0.0f, "0"},
       {0.1f, "0.1"},
       {-20, "-20"},
       {28741.2f, "28741.2"},
@@ -170,7 +299,9 @@ TEST(DebriefCsv, ExactNumberText) {
     std::string out;
     debrief::appendExact(out, c.value);
     EXPECT_EQ(out, c.text);
-    EXPECT_TRUE(sameFloat(*testing::cellFloat(out), c.value)) << out;
+    EXPECT_TRUE(c.value == 0 ? *testing::cellFloat(out) == 0
+                             : sameFloat(*testing::cellFloat(out), c.value))
+        << out;
   }
   // A value that is not a number has no plain decimal: the cell stays empty.
   for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {

@@ -22,7 +22,7 @@ CMAKE_FLAGS += $(TOOLS_FLAGS)
 TOOLS_FLAGS = -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=ON
 DEPS_TASK = test
 
-.PHONY: run test build configure bench measure fuzz clean deps deb check-deb
+.PHONY: run test build configure bench measure fuzz clean deps deb check-deb web web-test
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -84,6 +84,20 @@ deb:
 # removed.
 check-deb: deb
 	bash tools/check-deb.sh build-deb/flightsim_*.deb
+
+# The page: the game in WebAssembly and its static files, in
+# build-web/site/ (emscripten's tools need Debian's Node.js modules).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@bash tools/install-deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DFLIGHTSIM_WERROR=ON
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	@ls -l build-web/site
+
+# The page's tests: the byte-stream fixture in WebAssembly under Node, then
+# the page in headless Chromium against the native program.
+web-test: web build
+	bash web/tests/run.sh build-web $(BUILD)
 
 deps:
 	@bash tools/install-deps.sh $(DEPS_TASK)

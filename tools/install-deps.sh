@@ -3,6 +3,7 @@
 #   install-deps.sh run       the game alone (a compiler, CMake, ncurses)
 #   install-deps.sh test      and the tests, benchmarks and fuzzers (default)
 #   install-deps.sh package   and the Debian package's tools
+#   install-deps.sh web       the page: emscripten, Node.js and npm, headless Chromium
 # Unversioned packages, so the distribution's default compilers are used.
 set -euo pipefail
 task=${1:-test}
@@ -11,7 +12,13 @@ case $task in
   run) want=("${run[@]}") ;;
   test) want=("${run[@]}" libgtest-dev libbenchmark-dev tmux clang libclang-rt-dev libxml2-utils zsh fish) ;;
   package) want=("${run[@]}" git debhelper dpkg-dev lintian man-db) ;;
-  *) echo "install-deps.sh: unknown task $task (run, test or package)" >&2; exit 2 ;;
+  web)
+    want=(cmake make emscripten chromium-headless-shell)
+    # Node.js and npm from elsewhere (a newer Node with its own npm) will do.
+    command -v node >/dev/null || want+=(nodejs)
+    command -v npm >/dev/null || want+=(npm)
+    ;;
+  *) echo "install-deps.sh: unknown task $task (run, test, package or web)" >&2; exit 2 ;;
 esac
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

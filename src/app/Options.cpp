@@ -7,6 +7,7 @@
 
 #include "autopilot/Approaches.h"
 #include "autopilot/PilotKeys.h"
+#include "state/FloatChars.h"
 
 namespace flightsim::app {
 
@@ -125,7 +126,7 @@ std::optional<std::uint64_t> parseSeed(std::string_view text) {
 std::optional<double> parsePace(std::string_view text) {
   double v = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+  auto [ptr, ec] = floatFromChars(text.data(), end, v, std::chars_format::fixed);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0)
     return std::nullopt;
   return v;
@@ -136,14 +137,14 @@ std::optional<double> parsePace(std::string_view text) {
 std::optional<float> parseFrequency(std::string_view text) {
   float v = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+  auto [ptr, ec] = floatFromChars(text.data(), end, v, std::chars_format::fixed);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
 std::string frequencyText(float freq) {
   char text[16];
-  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  const auto res = floatToChars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
   return std::string(text, res.ptr);
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "state/FloatChars.h"
+
 namespace flightsim::autopilot {
 
 const char* legName(Leg leg) {
@@ -57,7 +59,7 @@ std::string Autopilot::answer(std::string_view prompt) const {
   char text[16];
   std::to_chars_result res{};
   if (key_ == "V" && prompt == "VOR FREQ ")
-    res = std::to_chars(text, text + sizeof text, chart_.freq, std::chars_format::fixed, 1);
+    res = floatToChars(text, text + sizeof text, chart_.freq, std::chars_format::fixed, 1);
   else if (key_ == "R" && prompt == "VOR RADIAL ")
     res = std::to_chars(text, text + sizeof text, static_cast<int>(std::lround(chart_.gateRadial)));
   else

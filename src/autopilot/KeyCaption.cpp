@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autopilot/PanelReading.h"
+#include "state/FloatChars.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -71,7 +72,7 @@ std::string_view flightWords(char key, const FlightView& v) {
 void appendNumber(std::string& out, float v, int decimals) {
   char text[16];
   const auto res = decimals > 0
-                       ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1)
+                       ? floatToChars(text, text + sizeof text, v, std::chars_format::fixed, 1)
                        : std::to_chars(text, text + sizeof text, static_cast<int>(std::lround(v)));
   if (res.ec == std::errc()) out.append(text, res.ptr);
 }

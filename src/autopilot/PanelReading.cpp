@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/Protocol.h"
+#include "state/FloatChars.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -81,7 +82,7 @@ std::optional<float> fieldValue(const ScreenModel& s, int row, int column, int w
     if (ch != ',') digits[d++] = ch;
   if (d == 0) return std::nullopt;
   float v = 0;
-  const auto res = std::from_chars(digits, digits + d, v, std::chars_format::fixed);
+  const auto res = floatFromChars(digits, digits + d, v, std::chars_format::fixed);
   if (res.ec != std::errc() || res.ptr != digits + d) return std::nullopt;
   return negative ? -v : v;
 }

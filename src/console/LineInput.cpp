@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "protocol/Protocol.h"
+#include "state/FloatChars.h"
 
 namespace flightsim {
 
@@ -26,7 +27,7 @@ std::optional<float> parseAnswer(std::string_view text) {
   }
   if (digits == 0 || points > 1) return std::nullopt;
   float v = 0;
-  auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::fixed);
+  auto res = floatFromChars(body.data(), body.data() + body.size(), v, std::chars_format::fixed);
   if (res.ec != std::errc() || res.ptr != body.data() + body.size() || !std::isfinite(v))
     return std::nullopt;
   return negative ? -v : v;

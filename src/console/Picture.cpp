@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "state/FloatChars.h"
+
 namespace flightsim {
 
 RenderedField renderPicture(std::string_view picture, float value) {
@@ -20,8 +22,8 @@ RenderedField renderPicture(std::string_view picture, float value) {
     std::memcpy(digits, std::isnan(value) ? "NAN" : "INF", 3);
     n = 3;
   } else {
-    auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                             std::chars_format::fixed, decimals);
+    auto res = floatToChars(digits, digits + sizeof digits, std::fabs(value),
+                            std::chars_format::fixed, decimals);
     n = static_cast<int>(res.ptr - digits);
   }
   const int intLen = decimals ? n - 2 : n;
@@ -61,7 +63,7 @@ std::string formatNumber(float value) {
   char buf[40];
   buf[0] = value < 0 ? '-' : ' ';
   auto res =
-      std::to_chars(buf + 1, buf + sizeof buf - 1, std::fabs(value), std::chars_format::general, 7);
+      floatToChars(buf + 1, buf + sizeof buf - 1, std::fabs(value), std::chars_format::general, 7);
   *res.ptr++ = ' ';
   return std::string(buf, res.ptr);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/Clock.h"
+#include "state/FloatChars.h"
 
 namespace flightsim::debrief {
 
@@ -14,7 +15,7 @@ void appendExact(std::string& out, float value) {
   // Fixed notation: the shortest round trip without an exponent. The widest
   // float in plain decimal (the smallest subnormal) is under 60 characters.
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  const auto res = floatToChars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   out.append(buf, res.ptr);
 }
 
@@ -24,7 +25,7 @@ void appendRounded(std::string& out, double value, int decimals) {
     return;
   }
   char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto res = floatToChars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (res.ec != std::errc{}) {
     out.push_back('0');
     return;

@@ -6,6 +6,7 @@
 
 #include "protocol/Protocol.h"
 #include "state/CourseText.h"
+#include "state/FloatChars.h"
 
 namespace flightsim {
 namespace {
@@ -37,7 +38,7 @@ std::string field(std::string_view text, std::size_t width) {
 
 std::string frequencyText(float freq) {
   char buf[16];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, freq, std::chars_format::fixed, 1);
+  const auto [end, ec] = floatToChars(buf, buf + sizeof buf, freq, std::chars_format::fixed, 1);
   return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

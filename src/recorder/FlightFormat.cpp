@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/LineInput.h"
+#include "state/FloatChars.h"
 
 namespace flightsim {
 
@@ -118,13 +119,13 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
 
 void appendFloat(std::string& out, float v) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = floatToChars(buf, buf + sizeof buf, v);
   out.append(buf, res.ptr);
 }
 
 void appendDouble(std::string& out, double v) {
   char buf[40];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = floatToChars(buf, buf + sizeof buf, v);
   out.append(buf, res.ptr);
 }
 
@@ -142,7 +143,7 @@ std::optional<float> parseFloat(std::string_view text) {
   if (text.empty()) return std::nullopt;
   float v = 0;
   const char* end = text.data() + text.size();
-  auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
+  auto res = floatFromChars(text.data(), end, v, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -151,7 +152,7 @@ std::optional<double> parseDouble(std::string_view text) {
   if (text.empty()) return std::nullopt;
   double v = 0;
   const char* end = text.data() + text.size();
-  auto res = std::from_chars(text.data(), end, v, std::chars_format::general);
+  auto res = floatFromChars(text.data(), end, v, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -170,7 +171,7 @@ std::string answerText(float value) {
   // The shortest digits that read back as this float, written without an
   // exponent and without a 0 before the point.
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  auto res = floatToChars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string text(buf, res.ptr);
   const bool negative = !text.empty() && text.front() == '-';
   std::string body = negative ? text.substr(1) : text;

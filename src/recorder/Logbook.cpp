@@ -14,6 +14,7 @@
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
 #include "state/ExitStatus.h"
+#include "state/FloatChars.h"
 
 namespace flightsim {
 
@@ -26,7 +27,7 @@ std::string shown(const std::filesystem::path& p) {
 // A whole number of any size, without exponent.
 void appendWhole(std::string& out, double v) {
   char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+  auto res = floatToChars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
   out.append(buf, res.ptr);
 }
 

@@ -18,7 +18,7 @@ endif
 
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build configure bench measure fuzz clean deps
+.PHONY: run test build configure bench measure fuzz clean deps check-maths
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -42,6 +42,13 @@ bench: build
 # The real program in a pseudo-terminal: first frame, bytes per pass, idle CPU.
 measure: build
 	./$(BUILD)/flightsim_measure ./$(BUILD)/flightsim 30
+
+# Every float argument of each of the program's own maths functions against
+# GNU MPFR, on all cores at low priority (about an hour; ARGS="sin --sample
+# 1000000" for a few).
+check-maths: configure
+	cmake --build $(BUILD) -j $(JOBS) --target flightsim_check_maths
+	nice ./$(BUILD)/flightsim_check_maths $(ARGS)
 
 # Short libFuzzer runs of the emulated console, the whole game, the flight
 # file reader and the replay of what it reads (clang).

@@ -18,7 +18,7 @@ endif
 
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build configure bench measure fuzz clean deps check-maths
+.PHONY: run test build configure bench measure fuzz clean deps check-maths check-builds
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -49,6 +49,12 @@ measure: build
 check-maths: configure
 	cmake --build $(BUILD) -j $(JOBS) --target flightsim_check_maths
 	nice ./$(BUILD)/flightsim_check_maths $(ARGS)
+
+# The stream fixture's runs from g++ and clang++ at -O0, -O2 and -O3 and
+# from the sanitizer build, each compared with the fixture (LEGS="clang-O2"
+# for one).
+check-builds: deps
+	JOBS=$(JOBS) tools/check-builds.sh $(LEGS)
 
 # Short libFuzzer runs of the emulated console, the whole game, the flight
 # file reader and the replay of what it reads (clang).

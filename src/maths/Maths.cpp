@@ -187,41 +187,34 @@ Reduced reduce(float x) {
   return {quadrant & 3, y};
 }
 
-struct SinCos {
-  DD sin;
-  DD cos;
-};
-
 // Sine and cosine of y in [-pi/4, pi/4] by their Taylor series (the first
 // omitted terms are below 2^-62 of the values).
-SinCos sinCos(DD y) {
+DD sinKernel(DD y) {
   const DD y2 = mul(y, y);
   const double z = y2.hi;
   double s = -1.0 / factorial(19);
   for (int n = 17; n >= 5; n -= 2) s = (n % 4 == 1 ? 1.0 : -1.0) / factorial(n) + z * s;
   // sin y = y - y^3/6 + y^5 s
   const DD y3 = mul(y2, y);
-  const DD sixth = div({y3.hi, y3.lo}, {-6.0, 0.0});
-  const DD sinv = add(y, add(sixth, {y3.hi * z * s, 0.0}));
-  double c = 1.0 / factorial(20);
-  for (int n = 18; n >= 6; n -= 2) c = (n % 4 == 0 ? 1.0 : -1.0) / factorial(n) + z * c;
-  // cos y = 1 - y^2/2 + y^4/24 - y^6 c
-  const DD y4 = mul(y2, y2);
-  const DD half = {-0.5 * y2.hi, -0.5 * y2.lo};
-  const DD cosv = add({1.0, 0.0}, add(half, add(div(y4, {24.0, 0.0}), {y4.hi * z * c, 0.0})));
-  return {sinv, cosv};
+  const DD sixth = div(y3, {-6.0, 0.0});
+  return add(y, add(sixth, {y3.hi * z * s, 0.0}));
 }
 
-// Sine and cosine of a positive finite float, with its quadrant.
-struct Circular {
-  unsigned quadrant;
-  SinCos v;
-};
+DD cosKernel(DD y) {
+  const DD y2 = mul(y, y);
+  const double z = y2.hi;
+  double c = 1.0 / factorial(20);
+  for (int n = 18; n >= 6; n -= 2) c = (n % 4 == 0 ? 1.0 : -1.0) / factorial(n) + z * c;
+  // cos y = 1 - y^2/2 + y^4/24 + y^6 c
+  const DD y4 = mul(y2, y2);
+  const DD half = {-0.5 * y2.hi, -0.5 * y2.lo};
+  return add({1.0, 0.0}, add(half, add(div(y4, {24.0, 0.0}), {y4.hi * z * c, 0.0})));
+}
 
-Circular circular(float ax) {
-  if (ax < 0.78125f) return {0, sinCos({ax, 0.0})};
-  const Reduced r = reduce(ax);
-  return {r.quadrant, sinCos(r.y)};
+// A positive finite float as a quadrant and the rest.
+Reduced reduced(float ax) {
+  if (ax < 0.78125f) return {0, {ax, 0.0}};
+  return reduce(ax);
 }
 
 constexpr std::array<Exception, 0> sinExceptions{};
@@ -289,9 +282,9 @@ float sin(float x) {
   if (abits >= infBits) return nan;
   float result = 0.0f;
   if (lookUp(sinExceptions, abits, result)) return withSign(result, sign);
-  const Circular c = circular(std::bit_cast<float>(abits));
-  const DD v = (c.quadrant & 1) == 0 ? c.v.sin : c.v.cos;
-  return withSign(roundToFloat(c.quadrant >= 2 ? negate(v) : v), sign);
+  const Reduced r = reduced(std::bit_cast<float>(abits));
+  const DD v = (r.quadrant & 1) == 0 ? sinKernel(r.y) : cosKernel(r.y);
+  return withSign(roundToFloat(r.quadrant >= 2 ? negate(v) : v), sign);
 }
 
 float cos(float x) {
@@ -299,9 +292,9 @@ float cos(float x) {
   if (abits >= infBits) return nan;
   float result = 0.0f;
   if (lookUp(cosExceptions, abits, result)) return result;
-  const Circular c = circular(std::bit_cast<float>(abits));
-  const DD v = (c.quadrant & 1) == 0 ? c.v.cos : c.v.sin;
-  return roundToFloat(c.quadrant == 1 || c.quadrant == 2 ? negate(v) : v);
+  const Reduced r = reduced(std::bit_cast<float>(abits));
+  const DD v = (r.quadrant & 1) == 0 ? cosKernel(r.y) : sinKernel(r.y);
+  return roundToFloat(r.quadrant == 1 || r.quadrant == 2 ? negate(v) : v);
 }
 
 float tan(float x) {
@@ -311,8 +304,10 @@ float tan(float x) {
   if (abits >= infBits) return nan;
   float result = 0.0f;
   if (lookUp(tanExceptions, abits, result)) return withSign(result, sign);
-  const Circular c = circular(std::bit_cast<float>(abits));
-  const DD v = (c.quadrant & 1) == 0 ? div(c.v.sin, c.v.cos) : negate(div(c.v.cos, c.v.sin));
+  const Reduced r = reduced(std::bit_cast<float>(abits));
+  const DD s = sinKernel(r.y);
+  const DD c = cosKernel(r.y);
+  const DD v = (r.quadrant & 1) == 0 ? div(s, c) : negate(div(c, s));
   return withSign(roundToFloat(v), sign);
 }
 

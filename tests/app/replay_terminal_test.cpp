@@ -185,6 +185,33 @@ TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
   EXPECT_NE(readFile((dir / "out").string()).find("YOU RAN OUT OF RUNWAY"), std::string::npos);
 }
 
+// A flight recorded by 1.1.0, whose maths were the C library's, replays
+// whole in this version, with the warning that it may fly differently.
+TEST(ReplayTerminal, AFlightOfVersion110ReplaysWithTheWarning) {
+  TempDir dir;
+  flightsim::testing::DebriefPlan plan;
+  plan.flight.takeoff.rotateAtKnots = 100;  // a tail strike: a short flight
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 4, con, dir / "strike.flight"),
+            Ending::takeoffFailure(1));
+  std::string text = flightsim::testing::readFile(dir / "strike.flight");
+  const std::string program = "program " FLIGHTSIM_VERSION;
+  ASSERT_NE(FLIGHTSIM_VERSION, std::string("1.1.0"));
+  text.replace(text.find(program), program.size(), "program 1.1.0");
+  writeFile(dir / "old.flight", text);
+
+  TmuxPane pane(80, 24);
+  pane.start("cd " + shQuote(dir.path().string()) + "; " + binary() +
+             " --replay old.flight --vt52 --pace 0 --no-record > out 2> err; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  EXPECT_EQ(readFile((dir / "err").string()),
+            "flightsim: warning: old.flight: recorded by flightsim 1.1.0, this is "
+            "flightsim " FLIGHTSIM_VERSION ": it may fly differently\n");
+  EXPECT_NE(readFile((dir / "out").string()).find("TAKEOFF FAILED"), std::string::npos);
+}
+
 // Fly with --vt52, recorded; replay with --vt52 at pace 0: byte for byte
 // the same stream, the report's hand-back included.
 TEST(ReplayTerminal, Vt52ReplaySendsExactlyTheBytesOfTheFlight) {

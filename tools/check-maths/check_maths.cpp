@@ -3,7 +3,8 @@
 // through MPFR, rounded to float (24 bits, float's exponent range,
 // subnormals), and the negative ones by the function's symmetry, which
 // rounding to nearest keeps exactly (f(-x) = -f(x) for sin, tan, atan and
-// asin, cos(-x) = cos(x), log(-x) NaN). Every NaN pattern must give NaN.
+// asin, cos(-x) = cos(x), log(-x) NaN). asin beyond [-1, 1] and
+// every NaN pattern must give NaN.
 //
 //   flightsim_check_maths [sin|cos|tan|atan|asin|log ...] [--sample N] [--threads N]
 //
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <string>
@@ -168,6 +170,19 @@ Result run(const Function& f, unsigned threads, std::uint64_t sample) {
           done += 2;
         }
       }
+      // Beyond the domain (asin past 1) up to infinity, both signs: NaN.
+      for (std::uint64_t b = std::uint64_t{f.lastPositive} + 1 + t; sample == 0 && b <= 0x7f800000u;
+           b += threads) {
+        for (std::uint32_t s : {0u, 0x80000000u}) {
+          const float x = std::bit_cast<float>(s | static_cast<std::uint32_t>(b));
+          const float got = f.mine(x);
+          ++done;
+          if (got == got) {
+            ++bad;
+            checker.note(notes, x, got, std::numeric_limits<float>::quiet_NaN());
+          }
+        }
+      }
       // NaN patterns, both signs, split between the threads.
       for (std::uint32_t m = 1 + t; m < (1u << 23); m += threads) {
         for (std::uint32_t s : {0u, 0x80000000u}) {
@@ -230,7 +245,7 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "%-5s %12llu arguments (positive domain up to 0x%08x, its negatives, NaNs): "
+        "%-5s %10llu arguments (MPFR up to 0x%08x, the negatives by symmetry, NaNs): "
         "%llu mismatches, %.1f s\n",
         f->name, static_cast<unsigned long long>(r.checked), f->lastPositive,
         static_cast<unsigned long long>(r.mismatches), seconds);

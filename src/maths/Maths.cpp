@@ -135,6 +135,16 @@ constexpr double factorial(int n) {
   return n <= 1 ? 1.0 : n * factorial(n - 1);
 }
 
+// The Taylor coefficients of sine (odd n) and cosine (even n), by index n:
+// (-1)^floor(n/2) / n!, made when compiling.
+constexpr std::array<double, 21> taylor = [] {
+  std::array<double, 21> c{};
+  for (std::size_t n = 0; n < c.size(); ++n) {
+    c[n] = ((n / 2) % 2 == 0 ? 1.0 : -1.0) / factorial(static_cast<int>(n));
+  }
+  return c;
+}();
+
 // Bits of 2/pi, 64 to a word, after one word of the zeros above the point.
 constexpr std::uint64_t twoOverPi[] = {
     0,
@@ -192,8 +202,8 @@ Reduced reduce(float x) {
 DD sinKernel(DD y) {
   const DD y2 = mul(y, y);
   const double z = y2.hi;
-  double s = -1.0 / factorial(19);
-  for (int n = 17; n >= 5; n -= 2) s = (n % 4 == 1 ? 1.0 : -1.0) / factorial(n) + z * s;
+  double s = taylor[19];
+  for (std::size_t n = 17; n >= 5; n -= 2) s = taylor[n] + z * s;
   // sin y = y - y^3/6 + y^5 s
   const DD y3 = mul(y2, y);
   const DD sixth = div(y3, {-6.0, 0.0});
@@ -203,8 +213,8 @@ DD sinKernel(DD y) {
 DD cosKernel(DD y) {
   const DD y2 = mul(y, y);
   const double z = y2.hi;
-  double c = 1.0 / factorial(20);
-  for (int n = 18; n >= 6; n -= 2) c = (n % 4 == 0 ? 1.0 : -1.0) / factorial(n) + z * c;
+  double c = taylor[20];
+  for (std::size_t n = 18; n >= 6; n -= 2) c = taylor[n] + z * c;
   // cos y = 1 - y^2/2 + y^4/24 + y^6 c
   const DD y4 = mul(y2, y2);
   const DD half = {-0.5 * y2.hi, -0.5 * y2.lo};
@@ -220,6 +230,13 @@ Reduced reduced(float ax) {
 constexpr std::array<Exception, 0> sinExceptions{};
 constexpr std::array<Exception, 0> cosExceptions{};
 constexpr std::array<Exception, 0> tanExceptions{};
+
+// 1/n, made when compiling: the Taylor coefficients of atan and atanh.
+constexpr std::array<double, 26> reciprocals = [] {
+  std::array<double, 26> r{};
+  for (std::size_t n = 1; n < r.size(); ++n) r[n] = 1.0 / static_cast<double>(n);
+  return r;
+}();
 
 // ---- Arc tangent ----------------------------------------------------------
 
@@ -250,8 +267,9 @@ DD atanKernel(DD t) {
     u = div(num, den);
   }
   const double z = u.hi * u.hi;
-  double p = 1.0 / 17.0;
-  for (int n = 15; n >= 3; n -= 2) p = (n % 4 == 1 ? 1.0 : -1.0) / n + z * p;
+  double p = reciprocals[17];
+  for (std::size_t n = 15; n >= 3; n -= 2)
+    p = ((n / 2) % 2 == 0 ? reciprocals[n] : -reciprocals[n]) + z * p;
   // atan u = u + u^3 p, p = -1/3 + ...
   const DD r = fastTwoSum(u.hi, u.lo + u.hi * z * p);
   return add(atanEighths[k], r);
@@ -372,8 +390,8 @@ float log(float x) {
   // exact.
   const DD s = div({m - 1.0, 0.0}, {m + 1.0, 0.0});
   const double z = s.hi * s.hi;
-  double p = 1.0 / 25.0;
-  for (int n = 23; n >= 3; n -= 2) p = 1.0 / n + z * p;
+  double p = reciprocals[25];
+  for (std::size_t n = 23; n >= 3; n -= 2) p = reciprocals[n] + z * p;
   // log m = 2s + 2 s^3 p, p = 1/3 + ...
   const DD logm = fastTwoSum(2.0 * s.hi, 2.0 * s.lo + 2.0 * s.hi * z * p);
   const DD ep = twoProd(static_cast<double>(e), ln2.hi);

@@ -1,22 +1,22 @@
 #include "maths/Maths.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <span>
 
 // Each function computes its value as a double-double (a pair of doubles whose
-// sum carries about 100 bits) with an error below 2^-54 of the value, and
-// rounds that pair to float with one rounding. Only +, -, *, / and sqrt are
-// used, each correctly rounded by IEEE 754 and kept in the written order by
-// -ffp-contract=off, so the result does not depend on the compiler or the C
-// library. The few arguments whose value lies so near the middle of two floats
-// that this accuracy cannot tell the side were found by comparing every float
-// argument with GNU MPFR (tools/check-maths); they are the exception tables
-// below.
+// sum carries about 100 bits): the argument is reduced exactly, the series are
+// summed with their leading terms as pairs, so that the value is good to
+// about 2^-55 of itself or better, and the pair is rounded to float with one
+// rounding. Only +, -, *, / and sqrt are used, each correctly rounded by IEEE
+// 754 and kept in the written order by -ffp-contract=off, so the result does
+// not depend on the compiler or the C library. A float argument whose value
+// lay nearer the middle of two floats than that would need an exception;
+// comparing every float argument with GNU MPFR (tools/check-maths) found
+// none for any of the six functions (the nearest, about 10^-9 of a float's
+// last place, are in tests/maths/functions_test.cpp).
 namespace flightsim::maths {
 
 namespace {
@@ -109,22 +109,6 @@ float withSign(float v, std::uint32_t sign) {
 constexpr std::uint32_t signBit = 0x80000000u;
 constexpr std::uint32_t infBits = 0x7f800000u;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-// An argument whose correctly rounded result the double-double cannot decide.
-struct Exception {
-  std::uint32_t argument;  // bits of |x|
-  std::uint32_t result;    // bits of f(|x|)
-};
-
-// The tables are sorted by argument.
-bool lookUp(std::span<const Exception> table, std::uint32_t argument, float& result) {
-  const auto e =
-      std::lower_bound(table.begin(), table.end(), argument,
-                       [](const Exception& a, std::uint32_t b) { return a.argument < b; });
-  if (e == table.end() || e->argument != argument) return false;
-  result = std::bit_cast<float>(e->result);
-  return true;
-}
 
 // pi/2 as a sum of two doubles.
 constexpr DD halfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
@@ -227,10 +211,6 @@ Reduced reduced(float ax) {
   return reduce(ax);
 }
 
-constexpr std::array<Exception, 0> sinExceptions{};
-constexpr std::array<Exception, 0> cosExceptions{};
-constexpr std::array<Exception, 0> tanExceptions{};
-
 // 1/n, made when compiling: the Taylor coefficients of atan and atanh.
 constexpr std::array<double, 26> reciprocals = [] {
   std::array<double, 26> r{};
@@ -282,14 +262,9 @@ DD atanPositive(DD t) {
   return add(halfPi, negate(atanKernel(div({1.0, 0.0}, t))));
 }
 
-constexpr std::array<Exception, 0> atanExceptions{};
-constexpr std::array<Exception, 0> asinExceptions{};
-
 // ---- Logarithm ------------------------------------------------------------
 
 constexpr DD ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
-
-constexpr std::array<Exception, 0> logExceptions{};
 
 }  // namespace
 
@@ -298,8 +273,6 @@ float sin(float x) {
   const std::uint32_t sign = bits & signBit;
   const std::uint32_t abits = bits & ~signBit;
   if (abits >= infBits) return nan;
-  float result = 0.0f;
-  if (lookUp(sinExceptions, abits, result)) return withSign(result, sign);
   const Reduced r = reduced(std::bit_cast<float>(abits));
   const DD v = (r.quadrant & 1) == 0 ? sinKernel(r.y) : cosKernel(r.y);
   return withSign(roundToFloat(r.quadrant >= 2 ? negate(v) : v), sign);
@@ -308,8 +281,6 @@ float sin(float x) {
 float cos(float x) {
   const std::uint32_t abits = std::bit_cast<std::uint32_t>(x) & ~signBit;
   if (abits >= infBits) return nan;
-  float result = 0.0f;
-  if (lookUp(cosExceptions, abits, result)) return result;
   const Reduced r = reduced(std::bit_cast<float>(abits));
   const DD v = (r.quadrant & 1) == 0 ? cosKernel(r.y) : sinKernel(r.y);
   return roundToFloat(r.quadrant == 1 || r.quadrant == 2 ? negate(v) : v);
@@ -320,8 +291,6 @@ float tan(float x) {
   const std::uint32_t sign = bits & signBit;
   const std::uint32_t abits = bits & ~signBit;
   if (abits >= infBits) return nan;
-  float result = 0.0f;
-  if (lookUp(tanExceptions, abits, result)) return withSign(result, sign);
   const Reduced r = reduced(std::bit_cast<float>(abits));
   const DD s = sinKernel(r.y);
   const DD c = cosKernel(r.y);
@@ -335,8 +304,6 @@ float atan(float x) {
   const std::uint32_t abits = bits & ~signBit;
   if (abits > infBits) return nan;
   if (abits == infBits) return withSign(roundToFloat(halfPi), sign);
-  float result = 0.0f;
-  if (lookUp(atanExceptions, abits, result)) return withSign(result, sign);
   return withSign(roundToFloat(atanPositive({std::bit_cast<float>(abits), 0.0})), sign);
 }
 
@@ -345,8 +312,6 @@ float asin(float x) {
   const std::uint32_t sign = bits & signBit;
   const std::uint32_t abits = bits & ~signBit;
   if (abits > 0x3f800000u) return nan;  // NaN, or beyond 1
-  float result = 0.0f;
-  if (lookUp(asinExceptions, abits, result)) return withSign(result, sign);
   const double a = std::bit_cast<float>(abits);
   // asin a = atan(a / sqrt(1 - a^2)); 1 - a^2 is exact as a pair, and the
   // quotient is kept at most 1 by taking its reciprocal past 1/sqrt(2).
@@ -371,8 +336,6 @@ float log(float x) {
   if (bits == 0 || bits == signBit) return -std::numeric_limits<float>::infinity();
   if (bits > signBit) return nan;  // below zero, or a negative NaN
   if (bits >= infBits) return x;   // infinity, or NaN
-  float result = 0.0f;
-  if (lookUp(logExceptions, bits, result)) return result;
   int e = 0;
   if (bits < 0x00800000u) {  // subnormal: scale by 2^25
     bits = std::bit_cast<std::uint32_t>(x * 33554432.0f);

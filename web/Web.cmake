@@ -17,7 +17,7 @@ set(FLIGHTSIM_PAGE_LINK
     -sINVOKE_RUN=0)
 
 add_executable(flightsim_page src/web/main.cpp)
-target_link_libraries(flightsim_page PRIVATE flightsim_web flightsim_program)
+target_link_libraries(flightsim_page PRIVATE flightsim_web flightsim_program flightsim_replay flightsim_recorder)
 set_target_properties(flightsim_page PROPERTIES OUTPUT_NAME flightsim SUFFIX .js
                                                 RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(flightsim_page PRIVATE ${FLIGHTSIM_PAGE_LINK})

@@ -1,7 +1,7 @@
 // The game in the page: the browser's console, whose waits are awaited
 // promises of the page's script (web/site/page.js), and the runs the page
-// starts. Each flight is recorded into the in-memory file system; the page
-// keeps the file in IndexedDB as it grows.
+// starts. Each flight is recorded into the in-memory file system's
+// /flights, which the page keeps in IndexedDB as it grows.
 #include <emscripten.h>
 
 #include <charconv>
@@ -14,8 +14,12 @@
 
 #include "program/Program.h"
 #include "recorder/FlightFormat.h"
+#include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
+#include "recorder/Logbook.h"
 #include "recorder/RecordingConsole.h"
+#include "replay/FlightParts.h"
+#include "replay/ReplayConsole.h"
 #include "sim/Sim.h"
 #include "state/ExitStatus.h"
 #include "state/RandomSource.h"
@@ -30,8 +34,8 @@ EM_JS(void, pageDraw, (const std::uint16_t* cells, int row, int column, int curs
   Module.page.draw(HEAPU16.subarray(cells >> 1, (cells >> 1) + 24 * 80), row, column, cursor !== 0,
                    pass);
 });
-EM_JS(void, pageEnded, (int status, const char* digest), {
-  Module.page.ended(status, UTF8ToString(digest));
+EM_JS(void, pageEnded, (int status, const char* digest, const char* notes), {
+  Module.page.ended(status, UTF8ToString(digest), UTF8ToString(notes));
 });
 EM_JS(void, pageRecording, (const char* path), { Module.page.recording(UTF8ToString(path)); });
 // clang-format on
@@ -91,38 +95,128 @@ std::uint64_t parseSeed(const char* text) {
   return seed;
 }
 
-}  // namespace
-}  // namespace flightsim
+FlightHeader newHeader(std::uint64_t seed, double pace, StartPoint start = StartPoint::briefing,
+                       float approach = 0) {
+  FlightHeader h;
+  h.program = FLIGHTSIM_VERSION;
+  h.seed = seed;
+  h.pace = pace;
+  h.start = start;
+  h.approach = start == StartPoint::briefing ? 0 : approach;
+  h.date = localStartTime(std::time(nullptr));
+  return h;
+}
 
-extern "C" {
+FlightWriter newWriter(const FlightHeader& header) {
+  FlightWriter w = FlightWriter::inDirectory(flightsDirectory, header);
+  pageRecording(w.path().c_str());
+  return w;
+}
 
-// One flight from the briefing at pace seconds a pass, recorded; the exit
-// status the terminal program would give.
-EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace) {
-  using namespace flightsim;
-  const std::uint64_t seed = parseSeed(seedText);
-  PageConsole host(pace);
-  RecordingConsole rec(host);
-  FlightHeader header;
-  header.program = FLIGHTSIM_VERSION;
-  header.seed = seed;
-  header.pace = pace;
-  header.date = localStartTime(std::time(nullptr));
-  FlightWriter writer = FlightWriter::inDirectory(flightsDirectory, header);
-  pageRecording(writer.path().c_str());
-  rec.record(std::move(writer));
+// Flies the game on host through rec, records its end and tells the page;
+// the exit status the terminal program would give.
+int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
+              Ending* ending = nullptr) {
   SeededRandom random(seed);
   auto sim = std::make_unique<Sim>(rec, random);
   rec.watch(sim->fs);
   const Ending ended = runProgram(*sim);
   rec.finish(ended);
+  if (ending != nullptr) *ending = ended;
   host.finish();
+  if (!rec.writer().failure().empty()) notes += rec.writer().failure() + "\n";
   char digest[48];
   std::snprintf(digest, sizeof digest, "%llu %016llx",
                 static_cast<unsigned long long>(host.streamLength()),
                 static_cast<unsigned long long>(host.streamHash()));
-  pageEnded(ended.exitStatus(), digest);
+  pageEnded(ended.exitStatus(), digest, notes.c_str());
   return ended.exitStatus();
+}
+
+// The text a call hands back to the page, kept until the next call.
+const char* handBack(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
+}
+
+}  // namespace
+}  // namespace flightsim
+
+extern "C" {
+
+// One flight from the briefing at pace seconds a pass, recorded.
+EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace) {
+  using namespace flightsim;
+  const std::uint64_t seed = parseSeed(seedText);
+  PageConsole host(pace);
+  RecordingConsole rec(host);
+  rec.record(newWriter(newHeader(seed, pace)));
+  return flyOnPage(host, rec, seed, {});
+}
+
+// A kept flight (a file of /flights) flown again, taken over at any key: the
+// flight from the hand-over on is kept as a new one, with the replayed part
+// before it.
+EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
+  using namespace flightsim;
+  ReadOptions options;
+  options.programVersion = FLIGHTSIM_VERSION;
+  const std::string path = std::string(flightsDirectory) + "/" + name;
+  const ReadResult read = readFlightFile(path, options);
+  if (!read) {
+    pageEnded(exitstatus::badOption, "", (read.error + "\n").c_str());
+    return exitstatus::badOption;
+  }
+  const Flight& flight = *read.flight;
+  if (practicePoint(flight.header.start) && !practiceApproach(flight.header)) {
+    pageEnded(
+        exitstatus::badOption, "",
+        (std::string(name) + ": a practice start at an approach this program has not\n").c_str());
+    return exitstatus::badOption;
+  }
+  std::string notes;
+  for (const std::string& w : read.warnings) notes += "warning: " + w + "\n";
+  PageConsole host(pace);
+  FlightParts parts(flight);
+  ReplayConsole replay(host, host.screen());
+  parts.addTo(replay);
+  RecordingConsole rec(replay);
+  replay.onHandOver([&](const HandOver& h) {
+    const FlightHeader& was = flight.header;
+    rec.recordTakeover(newWriter(newHeader(was.seed, pace, was.start, was.approach)), flight,
+                       h.pass);
+  });
+  if (const std::string how = parts.wentDifferently(); !how.empty())
+    notes += how + ": this replay flew differently\n";
+  return flyOnPage(host, rec, flight.header.seed, notes);
+}
+
+// The logbook's line of the kept flight name, as the terminal program
+// prints it (a damaged file's line says why).
+EMSCRIPTEN_KEEPALIVE const char* flightsimLogbookLine(const char* name) {
+  using namespace flightsim;
+  ReadOptions options;
+  options.programVersion = FLIGHTSIM_VERSION;
+  options.keepInputs = false;
+  LogbookEntry entry{name, readFlightFile(std::string(flightsDirectory) + "/" + name, options)};
+  return handBack(logbookLine(entry));
+}
+
+// Why the flight file at path cannot be kept and replayed ("NAME:LINE:
+// reason"), or "" when it can.
+EMSCRIPTEN_KEEPALIVE const char* flightsimCheck(const char* path, const char* shownAs) {
+  using namespace flightsim;
+  ReadOptions options;
+  options.programVersion = FLIGHTSIM_VERSION;
+  const ReadResult read = readFlightFile(path, options);
+  if (!read) {
+    std::string why = read.error;
+    const std::string own = path;
+    if (why.starts_with(own)) why.replace(0, own.size(), shownAs);
+    return handBack(why);
+  }
+  return handBack({});
 }
 
 }  // extern "C"

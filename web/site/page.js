@@ -131,12 +131,62 @@ class Console {
     this.view.draw(cells, row, column, cursor);
     ++this.frames;
     this.pass = pass;
+    // The pass the game now waits on is kept before it is flown.
+    if (this.onDraw) this.onDraw();
     window.dispatchEvent(new CustomEvent('flightsim-frame', { detail: { pass } }));
   }
-  ended(status, digest) {
+  ended(status, digest, notes) {
     this.digest = digest;
+    this.notes = notes;
   }
-  recording(path) { this.path = path; }
+  recording(path) {
+    this.path = path;
+    if (this.onRecording) this.onRecording(path);
+  }
+}
+
+
+// The flights kept in the browser: one IndexedDB record a flight file, its
+// bytes as they are, written again whenever the file has grown, so that a
+// closed tab loses at most the pass being written.
+class FlightStore {
+  static open() {
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open('flightsim', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('flights', { keyPath: 'name' });
+      req.onsuccess = () => resolve(new FlightStore(req.result));
+      req.onerror = () => reject(req.error);
+    });
+  }
+  constructor(db) { this.db = db; }
+  request(mode, fn) {
+    return new Promise((resolve, reject) => {
+      const tx = this.db.transaction('flights', mode);
+      const req = fn(tx.objectStore('flights'));
+      tx.oncomplete = () => resolve(req.result);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+  put(name, bytes) { return this.request('readwrite', (s) => s.put({ name, bytes })); }
+  all() { return this.request('readonly', (s) => s.getAll()); }
+}
+
+// A name the in-memory file system and a download take as it is.
+function safeName(name) {
+  const base = String(name).split(/[\\/]/).pop().replace(/[^A-Za-z0-9._-]/g, '_');
+  return (base.replace(/^\.+/, '') || 'flight').slice(0, 120);
+}
+
+function download(name, bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
 const page = {
@@ -167,31 +217,124 @@ const page = {
     await this.running;
   },
 
-  async fly() {
+  // Runs one of the game's entries (flightsimFly, flightsimReplay): one at a
+  // time, the one before stopped first.
+  async run(entry, types, args, what) {
     await this.stopFlight();
-    const seed = this.seed();
-    const pace = this.pace();
     this.console.stop = false;
     this.console.keys = [];
-    this.say('seed ' + seed);
+    this.console.path = '';
+    this.console.notes = '';
+    this.console.digest = '';
+    this.say(what);
     document.getElementById('screen').focus();
-    this.running = this.module.ccall('flightsimFly', 'number', ['string', 'number'], [seed, pace],
-                                     { async: true });
+    this.running = this.module.ccall(entry, 'number', types, args, { async: true });
     const status = await this.running;
     this.running = null;
-    this.flightEnded(status);
-  },
-
-  flightEnded(status) {
-    this.say('the flight ended (status ' + status + ')');
+    await this.keep();
+    const notes = this.console.notes.trim();
+    this.say(notes || `${what}: ended (status ${status})`);
+    await this.showLogbook();
     window.dispatchEvent(new CustomEvent('flightsim-ended',
                                          { detail: { status, path: this.console.path,
-                                                     digest: this.console.digest } }));
+                                                     digest: this.console.digest, notes } }));
+  },
+
+  fly() {
+    const seed = this.seed();
+    return this.run('flightsimFly', ['string', 'number'], [seed, this.pace()], `seed ${seed}`);
+  },
+
+  replay(name) {
+    return this.run('flightsimReplay', ['string', 'number'], [name, this.pace()], `replay of ${name}`);
+  },
+
+  // The flight being recorded, into IndexedDB when its file has grown.
+  keepSoon() {
+    const path = this.console.path;
+    if (!path) return Promise.resolve();
+    let size = 0;
+    try {
+      size = this.module.FS.stat(path).size;
+    } catch {
+      return Promise.resolve();
+    }
+    if (size === this.keptSize) return Promise.resolve();
+    this.keptSize = size;
+    const bytes = this.module.FS.readFile(path);
+    this.saving = this.store.put(path.split('/').pop(), bytes).catch((e) => this.say(`not kept: ${e}`));
+    return this.saving;
+  },
+  async keep() {
+    await this.keepSoon();
+    await this.saving;
+  },
+
+  flightBytes(name) { return this.module.FS.readFile(`/flights/${name}`); },
+
+  names() {
+    return this.module.FS.readdir('/flights').filter((n) => !n.startsWith('.')).sort().reverse();
+  },
+
+  // The logbook: the terminal program's line for each kept flight.
+  async showLogbook() {
+    const list = document.getElementById('flights');
+    list.textContent = '';
+    for (const name of this.names()) {
+      const li = document.createElement('li');
+      const line = document.createElement('code');
+      line.textContent = this.module.ccall('flightsimLogbookLine', 'string', ['string'], [name]);
+      li.appendChild(line);
+      const button = (label, action) => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.textContent = label;
+        b.dataset.flight = name;
+        b.dataset.action = label.toLowerCase();
+        b.addEventListener('click', action);
+        li.appendChild(b);
+      };
+      button('Replay', () => this.replay(name));
+      button('Download', () => download(name, this.flightBytes(name), 'text/plain'));
+      list.appendChild(li);
+    }
+    document.getElementById('logbook-empty').hidden = list.children.length > 0;
+  },
+
+  // A flight file from disk: checked whole as the terminal program reads
+  // it; kept only when it reads, under a name of its own.
+  async open(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const shown = safeName(file.name);
+    const FS = this.module.FS;
+    try { FS.mkdir('/incoming'); } catch { /* there */ }
+    const path = `/incoming/${shown}`;
+    FS.writeFile(path, bytes);
+    const why = this.module.ccall('flightsimCheck', 'string', ['string', 'string'], [path, file.name]);
+    FS.unlink(path);
+    if (why) {
+      this.say(`refused: ${why}`);
+      document.getElementById('status').dataset.refused = why;
+      return null;
+    }
+    let name = shown;
+    for (let n = 2; this.names().includes(name); ++n) {
+      const same = this.flightBytes(name);
+      if (same.length === bytes.length && same.every((b, i) => b === bytes[i])) break;
+      name = shown.replace(/(\.[^.]*)?$/, `-${n}$1`);
+    }
+    FS.writeFile(`/flights/${name}`, bytes);
+    await this.store.put(name, bytes);
+    await this.showLogbook();
+    this.say(`kept ${name}`);
+    return name;
   },
 
   async start() {
     const view = new ScreenView(document.getElementById('screen'));
     this.console = new Console(view);
+    this.console.onDraw = () => { this.keepSoon(); };
+    this.console.onRecording = () => { this.keptSize = -1; };
     window.addEventListener('resize', () => view.fit());
     document.addEventListener('keydown', (event) => {
       if (event.target instanceof HTMLInputElement) return;
@@ -201,7 +344,22 @@ const page = {
       this.console.key(k);
     });
     document.getElementById('fly').addEventListener('click', () => this.fly());
+    document.getElementById('open').addEventListener('change', (e) => {
+      const file = e.target.files[0];
+      e.target.value = '';
+      if (file) this.open(file);
+    });
     this.module = await createFlightsim({ page: this.console });
+    const FS = this.module.FS;
+    FS.mkdir('/flights');
+    try {
+      this.store = await FlightStore.open();
+      for (const f of await this.store.all()) FS.writeFile(`/flights/${safeName(f.name)}`, f.bytes);
+    } catch (e) {
+      this.say(`this browser keeps no flights here: ${e}`);
+      this.store = { put: () => Promise.resolve(), all: () => Promise.resolve([]) };
+    }
+    await this.showLogbook();
     window.flightsimPage = this;
     window.dispatchEvent(new CustomEvent('flightsim-ready'));
   },

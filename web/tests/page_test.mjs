@@ -111,11 +111,15 @@ function fnv1a(bytes) {
   return h.toString(16).padStart(16, '0');
 }
 
-// The native program replaying file with --vt52 --pace 0 in a pseudo-terminal
-// (its keys come from a terminal); the bytes it sent.
+// The native program with --vt52 --pace 0 in a pseudo-terminal (its keys
+// come from a terminal); the bytes it sent.
 function nativeReplay(file) {
-  const out = path.join(scratch, `native-${path.basename(file)}.bin`);
-  const command = `${nativeProgram} --replay '${file}' --vt52 --pace 0 --no-record > '${out}'`;
+  return nativeRun(`--replay '${file}' --no-record`, path.basename(file));
+}
+
+function nativeRun(options, tag) {
+  const out = path.join(scratch, `native-${tag}.bin`);
+  const command = `${nativeProgram} ${options} --vt52 --pace 0 > '${out}'`;
   return new Promise((resolve, reject) => {
     const child = spawn('script', ['-qec', command, '/dev/null'], { stdio: ['pipe', 'ignore', 'pipe'] });
     let stderr = '';
@@ -128,6 +132,59 @@ function nativeReplay(file) {
       resolve({ bytes: fs.readFileSync(out), stderr });
     });
   });
+}
+
+// The game's bytes of a native run equal the page's digest: the same
+// bytes, then only the terminal program's hand-back of the console.
+function expectSameStream(native, digest, what) {
+  const [length, hash] = digest.split(' ');
+  const n = Number(length);
+  expectEqual(`${Math.min(n, native.bytes.length)} ${fnv1a(native.bytes.subarray(0, n))}`, digest,
+              `${what} (${native.stderr.trim()})`);
+  const tail = native.bytes.subarray(n).toString('latin1');
+  if (!/^(\x1bY..|\x1b[a-zA-Z][0-9]?|\r|\n)*$/s.test(tail))
+    throw new Error(`${what}: the native run sent more than the hand-back: ${JSON.stringify(tail)}`);
+}
+
+// Downloads land in dir; the file the page gives, within seconds.
+async function allowDownloads(page) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  return dir;
+}
+
+async function downloaded(dir, name, seconds) {
+  const file = path.join(dir, name);
+  for (const until = Date.now() + seconds * 1000; Date.now() < until;) {
+    if (fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`no download of ${name} within ${seconds} s`);
+}
+
+async function logbookNames(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#flights button[data-action="download"]')]
+    .map((b) => b.dataset.flight));
+}
+
+async function openFile(page, file) {
+  await page.evaluate(() => { document.getElementById('status').dataset.refused = ''; });
+  const input = await page.$('#open');
+  await input.uploadFile(file);
+  return waitIn(page, `the page's answer to ${path.basename(file)}`, 10, () => {
+    const s = document.getElementById('status');
+    return s.dataset.refused || (s.textContent.startsWith('kept ') ? s.textContent : '');
+  });
+}
+
+async function clickAndWaitEnd(page, selector, seconds, what) {
+  await page.evaluate((sel) => {
+    window.flightEnded = null;
+    window.addEventListener('flightsim-ended', (e) => { window.flightEnded = e.detail; }, { once: true });
+    document.querySelector(sel).click();
+  }, selector);
+  return waitIn(page, what, seconds, () => window.flightEnded);
 }
 
 const tests = [];
@@ -156,28 +213,69 @@ test('the departure\'s first pass shows the golden screen', async (browser) => {
   await page.close();
 });
 
-test('a flight flown in the page replays natively to the same bytes', async (browser) => {
-  const page = await openPage(browser);
+test('a flight flown in the page, downloaded, replays natively to the same bytes; a reload keeps it', async (browser) => {
+  let page = await openPage(browser);
+  const dir = await allowDownloads(page);
   // Brakes off, full thrust, then the nose up twice past 50 knots: a tail
   // strike, the end of the flight.
   await scriptKeys(page, { 3: ['b'], 5: ['F'], 40: ['ArrowUp'], 41: ['8'] });
   await startFlight(page, '284340', 0);
   const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
-  const text = await page.evaluate((p) => window.flightsimPage.module.FS.readFile(p, { encoding: 'utf8' }),
-                                   ended.path);
-  const file = path.join(scratch, 'page.flight');
-  fs.writeFileSync(file, text);
-  const native = await nativeReplay(file);
-  const [length, hash] = ended.digest.split(' ');
-  const n = Number(length);
-  expectEqual(`${Math.min(n, native.bytes.length)} ${fnv1a(native.bytes.subarray(0, n))}`, `${length} ${hash}`,
-              `the native replay's bytes (${native.stderr.trim()})`);
-  // After the game's bytes the terminal program gives the console back
-  // (cursor on, video plain, the prompt's line): no game bytes.
-  const tail = native.bytes.subarray(n).toString('latin1');
-  if (!/^(\x1bY..|\x1b[a-zA-Z][0-9]?|\r|\n)*$/s.test(tail))
-    throw new Error(`the native replay sent more than the hand-back: ${JSON.stringify(tail)}`);
+  const name = path.basename(ended.path);
+  if (!(await logbookNames(page)).includes(name)) throw new Error(`${name} is not in the logbook`);
+  await page.click(`#flights button[data-action="download"][data-flight="${name}"]`);
+  const bytes = await downloaded(dir, name, 10);
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, bytes);
+  const text = bytes.toString('latin1');
   if (!/^end \d+ takeoff /m.test(text)) throw new Error(`the flight did not end in a failure:\n${text}`);
+  expectSameStream(await nativeReplay(file), ended.digest, "the native replay's bytes");
+
+  // The logbook and the bytes outlive the page.
+  await page.reload();
+  await waitIn(page, 'page ready after the reload', 10, () => !!(window.flightsimPage && window.flightsimPage.module));
+  if (!(await logbookNames(page)).includes(name)) throw new Error(`${name} is gone after a reload`);
+  await page.click(`#flights button[data-action="download"][data-flight="${name}"]`);
+  fs.rmSync(path.join(dir, name));
+  const again = await downloaded(dir, name, 10);
+  if (!again.equals(bytes)) throw new Error('the flight kept over the reload differs');
+  await page.close();
+});
+
+test('a flight file of the terminal program opens and replays in the page; a damaged one is refused with its line and reason', async (browser) => {
+  const native = path.join(scratch, 'native-demo.flight');
+  const demo = await nativeRun(`--demo --seed 5 --record '${native}'`, 'demo');
+  if (!fs.existsSync(native)) throw new Error(`the native demo recorded nothing: ${demo.stderr}`);
+  const page = await openPage(browser);
+  await page.evaluate(() => { document.getElementById('pace').value = '0'; });
+  const kept = await openFile(page, native);
+  if (!kept.startsWith('kept ')) throw new Error(`the native flight was refused: ${kept}`);
+  const name = kept.slice(5);
+  const ended = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
+                                      30, 'end of the replay');
+  expectSameStream(demo, ended.digest, 'the page replay against the native demo');
+
+  // A line broken in the middle of the file: refused as the terminal
+  // program refuses it, and nothing kept is lost.
+  const lines = fs.readFileSync(native, 'latin1').split('\n');
+  const at = lines.findIndex((l) => l.startsWith('key '));
+  lines[at] = 'key 12x Q';
+  const damaged = path.join(scratch, 'damaged.flight');
+  fs.writeFileSync(damaged, lines.join('\n'), 'latin1');
+  const before = await logbookNames(page);
+  const why = await openFile(page, damaged);
+  let said = '';
+  try {
+    execFileSync(nativeProgram, ['--replay', damaged], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    said = String(e.stderr);
+  }
+  const reason = why.replace(/^damaged\.flight/, '');
+  if (!said.includes(reason) || !/:\d+: /.test(why))
+    throw new Error(`the page said ${JSON.stringify(why)}, the terminal program ${JSON.stringify(said)}`);
+  const shown = await page.$eval('#status', (s) => s.textContent);
+  if (!shown.includes(why)) throw new Error(`the page does not show the reason: ${shown}`);
+  expectEqual(JSON.stringify(await logbookNames(page)), JSON.stringify(before), 'the logbook after the refusal');
   await page.close();
 });
 

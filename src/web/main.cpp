@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
 
+#include "debrief/FlightDebrief.h"
 #include "program/Program.h"
 #include "recorder/FlightFormat.h"
 #include "recorder/FlightReader.h"
@@ -133,11 +136,12 @@ int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std:
   return ended.exitStatus();
 }
 
-// The text a call hands back to the page, kept until the next call.
-const char* handBack(std::string text) {
-  static std::string kept;
-  kept = std::move(text);
-  return kept.c_str();
+// Text handed to the page, which frees it (flightsim.js's free()).
+char* handBack(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out == nullptr) return nullptr;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
 }
 
 }  // namespace
@@ -194,7 +198,7 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
 
 // The logbook's line of the kept flight name, as the terminal program
 // prints it (a damaged file's line says why).
-EMSCRIPTEN_KEEPALIVE const char* flightsimLogbookLine(const char* name) {
+EMSCRIPTEN_KEEPALIVE char* flightsimLogbookLine(const char* name) {
   using namespace flightsim;
   ReadOptions options;
   options.programVersion = FLIGHTSIM_VERSION;
@@ -205,7 +209,7 @@ EMSCRIPTEN_KEEPALIVE const char* flightsimLogbookLine(const char* name) {
 
 // Why the flight file at path cannot be kept and replayed ("NAME:LINE:
 // reason"), or "" when it can.
-EMSCRIPTEN_KEEPALIVE const char* flightsimCheck(const char* path, const char* shownAs) {
+EMSCRIPTEN_KEEPALIVE char* flightsimCheck(const char* path, const char* shownAs) {
   using namespace flightsim;
   ReadOptions options;
   options.programVersion = FLIGHTSIM_VERSION;
@@ -217,6 +221,19 @@ EMSCRIPTEN_KEEPALIVE const char* flightsimCheck(const char* path, const char* sh
     return handBack(why);
   }
   return handBack({});
+}
+
+// The debrief of the kept flight name, the SVG picture (or with csv the
+// table), after a first line of what the player is told beside it (empty,
+// or why it flew differently); no text after it when there is no debrief.
+EMSCRIPTEN_KEEPALIVE char* flightsimDebrief(const char* name, int csv) {
+  using namespace flightsim;
+  ReadOptions options;
+  options.programVersion = FLIGHTSIM_VERSION;
+  const ReadResult read = readFlightFile(std::string(flightsDirectory) + "/" + name, options);
+  if (!read) return handBack(read.error + "\n");
+  const debrief::Debriefed d = debrief::debriefFlight(*read.flight, name, csv != 0);
+  return handBack((d.refusal.empty() ? d.warning : d.refusal) + "\n" + d.text);
 }
 
 }  // extern "C"

@@ -270,6 +270,46 @@ const page = {
     await this.saving;
   },
 
+  // A text the game hands back (and the page frees).
+  text(entry, types, args) {
+    const at = this.module.ccall(entry, 'number', types, args);
+    if (!at) return '';
+    const t = this.module.UTF8ToString(at);
+    this.module._free(at);
+    return t;
+  },
+
+  // The debrief of a kept flight: the picture shown (and offered as a
+  // download), or the table downloaded.
+  debrief(name, csv) {
+    const whole = this.text('flightsimDebrief', ['string', 'number'], [name, csv ? 1 : 0]);
+    const cut = whole.indexOf('\n');
+    const note = cut < 0 ? whole : whole.slice(0, cut);
+    const body = cut < 0 ? '' : whole.slice(cut + 1);
+    if (!body) {
+      this.say(note || `${name}: no debrief`);
+      return null;
+    }
+    const out = name.replace(/\.flight$/, '') + (csv ? '.csv' : '.svg');
+    if (csv) {
+      download(out, body, 'text/csv');
+    } else {
+      const view = document.getElementById('debrief');
+      const img = document.getElementById('debrief-picture');
+      if (this.pictureUrl) URL.revokeObjectURL(this.pictureUrl);
+      this.pictureUrl = URL.createObjectURL(new Blob([body], { type: 'image/svg+xml' }));
+      img.src = this.pictureUrl;
+      img.alt = `the debrief of ${name}`;
+      const link = document.getElementById('debrief-download');
+      link.href = this.pictureUrl;
+      link.download = out;
+      document.getElementById('debrief-title').textContent = name;
+      view.hidden = false;
+    }
+    this.say(note || `debrief of ${name}`);
+    return { note, body, out };
+  },
+
   flightBytes(name) { return this.module.FS.readFile(`/flights/${name}`); },
 
   names() {
@@ -283,7 +323,7 @@ const page = {
     for (const name of this.names()) {
       const li = document.createElement('li');
       const line = document.createElement('code');
-      line.textContent = this.module.ccall('flightsimLogbookLine', 'string', ['string'], [name]);
+      line.textContent = this.text('flightsimLogbookLine', ['string'], [name]);
       li.appendChild(line);
       const button = (label, action) => {
         const b = document.createElement('button');
@@ -296,6 +336,8 @@ const page = {
       };
       button('Replay', () => this.replay(name));
       button('Download', () => download(name, this.flightBytes(name), 'text/plain'));
+      button('Debrief', () => this.debrief(name, false));
+      button('CSV', () => this.debrief(name, true));
       list.appendChild(li);
     }
     document.getElementById('logbook-empty').hidden = list.children.length > 0;
@@ -310,7 +352,7 @@ const page = {
     try { FS.mkdir('/incoming'); } catch { /* there */ }
     const path = `/incoming/${shown}`;
     FS.writeFile(path, bytes);
-    const why = this.module.ccall('flightsimCheck', 'string', ['string', 'string'], [path, file.name]);
+    const why = this.text('flightsimCheck', ['string', 'string'], [path, file.name]);
     FS.unlink(path);
     if (why) {
       this.say(`refused: ${why}`);
@@ -344,6 +386,9 @@ const page = {
       this.console.key(k);
     });
     document.getElementById('fly').addEventListener('click', () => this.fly());
+    document.getElementById('debrief-close').addEventListener('click', () => {
+      document.getElementById('debrief').hidden = true;
+    });
     document.getElementById('open').addEventListener('change', (e) => {
       const file = e.target.files[0];
       e.target.value = '';

@@ -242,7 +242,7 @@ test('a flight flown in the page, downloaded, replays natively to the same bytes
   await page.close();
 });
 
-test('a flight file of the terminal program opens and replays in the page; a damaged one is refused with its line and reason', async (browser) => {
+test('a flight file of the terminal program opens, replays and debriefs in the page; a damaged one is refused with its line and reason', async (browser) => {
   const native = path.join(scratch, 'native-demo.flight');
   const demo = await nativeRun(`--demo --seed 5 --record '${native}'`, 'demo');
   if (!fs.existsSync(native)) throw new Error(`the native demo recorded nothing: ${demo.stderr}`);
@@ -254,6 +254,25 @@ test('a flight file of the terminal program opens and replays in the page; a dam
   const ended = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
                                       30, 'end of the replay');
   expectSameStream(demo, ended.digest, 'the page replay against the native demo');
+  if (!/^end \d+ report 0$/m.test(fs.readFileSync(native, 'latin1')))
+    throw new Error('the native demo did not land');
+
+  // Its debrief in the page: the picture shown and the table downloaded,
+  // each the terminal program's to the byte.
+  const dir = await allowDownloads(page);
+  await page.click(`#flights button[data-action="debrief"][data-flight="${name}"]`);
+  await waitIn(page, 'the debrief picture', 20, () => !document.getElementById('debrief').hidden &&
+               document.getElementById('debrief-picture').complete);
+  const svg = await page.evaluate(async () => (await fetch(document.getElementById('debrief-picture').src)).text());
+  const shownSize = await page.$eval('#debrief-picture', (img) => img.naturalWidth);
+  if (!(shownSize > 0)) throw new Error('the debrief picture shows nothing');
+  execFileSync(nativeProgram, ['--debrief', native, '-o', path.join(scratch, 'native.svg')]);
+  expectEqual(svg, fs.readFileSync(path.join(scratch, 'native.svg'), 'utf8'), 'the debrief picture');
+  await page.click('#debrief-close');
+  await page.click(`#flights button[data-action="csv"][data-flight="${name}"]`);
+  const csv = await downloaded(dir, name.replace(/\.flight$/, '.csv'), 20);
+  execFileSync(nativeProgram, ['--debrief', native, '--csv', '-o', path.join(scratch, 'native.csv')]);
+  if (!csv.equals(fs.readFileSync(path.join(scratch, 'native.csv')))) throw new Error('the debrief table differs');
 
   // A line broken in the middle of the file: refused as the terminal
   // program refuses it, and nothing kept is lost.

@@ -1,0 +1,79 @@
+#include "debrief/FlightDebrief.h"
+
+#include <memory>
+
+#include "debrief/CsvTable.h"
+#include "debrief/DebriefSvg.h"
+#include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/FlightFormat.h"
+#include "recorder/Logbook.h"
+#include "replay/FlightParts.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
+#include "sim/Sim.h"
+#include "state/RandomSource.h"
+
+namespace flightsim::debrief {
+namespace {
+
+std::string dateText(const std::optional<StartTime>& date) {
+  if (!date) return {};
+  std::string s = formatStartTime(*date);
+  s[10] = ' ';
+  return s;
+}
+
+StartKind debriefStart(StartPoint p) {
+  switch (p) {
+    case StartPoint::demo:
+      return StartKind::demo;
+    case StartPoint::gate:
+      return StartKind::gate;
+    case StartPoint::final:
+      return StartKind::final;
+    case StartPoint::briefing:
+      break;
+  }
+  return StartKind::briefing;
+}
+
+}  // namespace
+
+Debriefed debriefFlight(const Flight& flight, std::string_view name, bool csv) {
+  Debriefed out;
+  FlightParts parts(flight);
+  const FileKeys& keys = parts.file();
+  if (keys.lastPass() > maxDebriefPasses) {
+    out.refusal = std::string(name) + ": a flight of more than ";
+    appendUnsigned(out.refusal, maxDebriefPasses);
+    out.refusal += " passes, too long to debrief";
+    return out;
+  }
+  QuietConsole quiet;
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  parts.addTo(replay);
+  PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
+  SeededRandom random(flight.header.seed);
+  auto sim = std::make_unique<Sim>(collector, random);
+  collector.attach(*sim);
+  const Ending ending = runProgram(*sim);
+  const FlightRecord record = collector.finish(ending);
+  if (const std::string how = parts.wentDifferently(); !how.empty()) {
+    out.warning = std::string(name) + " flew differently here: " + how;
+  } else if (!replay.ranOut() && flight.end &&
+             (ending != flight.end->ending || replay.pass() != flight.end->pass)) {
+    out.warning = std::string(name) + " flew differently here: it ended as " + endingText(ending) +
+                  " where the recording says " + endingText(flight.end->ending);
+  }
+  if (csv) {
+    out.text = csvText(record);
+  } else {
+    const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
+    out.text = svgText(record, {flight.header.seed, dateText(flight.header.date), title,
+                                debriefStart(flight.header.start), flight.takeover()});
+  }
+  return out;
+}
+
+}  // namespace flightsim::debrief

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "recorder/Flight.h"
+
+namespace flightsim::debrief {
+
+// Each pass keeps a sample: past this many the picture and the table would
+// run to hundreds of megabytes.
+inline constexpr std::uint64_t maxDebriefPasses = 500000;
+
+// A recorded flight re-flown without a terminal, as the picture (SVG) or
+// the table (CSV).
+struct Debriefed {
+  std::string text;
+  // What the player is told beside it: the flight flew differently here.
+  std::string warning;
+  // Why there is no debrief (a flight too long); text is then empty.
+  std::string refusal;
+};
+
+// name: how the flight is called in what is said.
+Debriefed debriefFlight(const Flight& flight, std::string_view name, bool csv);
+
+}  // namespace flightsim::debrief

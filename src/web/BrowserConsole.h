@@ -54,6 +54,16 @@ class BrowserConsole : public Console {
   std::uint64_t streamLength() const { return streamLength_; }
   std::uint64_t streamHash() const { return streamHash_; }
 
+  // Text for the row under the picture (the demo's keys, a practice
+  // start's task); shown from the next frame on.
+  void setCaption(std::string_view text) {
+    caption_.assign(text);
+    ++captionVersion_;
+  }
+  const std::string& caption() const { return caption_; }
+  // Changes with each new caption.
+  std::uint64_t captionVersion() const { return captionVersion_; }
+
   // Draws the screen as the run left it (its report), after the run.
   void finish() { present(); }
 
@@ -93,6 +103,8 @@ class BrowserConsole : public Console {
   std::size_t count_ = 0;
   int interruption_ = 0;
   std::uint64_t keyReads_ = 0;
+  std::string caption_;
+  std::uint64_t captionVersion_ = 0;
   std::uint64_t streamLength_ = 0;
   std::uint64_t streamHash_ = 14695981039346656037ULL;
 };

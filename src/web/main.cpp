@@ -11,10 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "autopilot/CaptionedPilot.h"
+#include "autopilot/PilotKeys.h"
 #include "debrief/FlightDebrief.h"
+#include "flight/NavDatabase.h"
 #include "program/Program.h"
 #include "recorder/FlightFormat.h"
 #include "recorder/FlightReader.h"
@@ -25,6 +29,7 @@
 #include "replay/ReplayConsole.h"
 #include "sim/Sim.h"
 #include "state/ExitStatus.h"
+#include "state/FloatChars.h"
 #include "state/RandomSource.h"
 #include "web/BrowserConsole.h"
 
@@ -41,6 +46,7 @@ EM_JS(void, pageEnded, (int status, const char* digest, const char* notes), {
   Module.page.ended(status, UTF8ToString(digest), UTF8ToString(notes));
 });
 EM_JS(void, pageRecording, (const char* path), { Module.page.recording(UTF8ToString(path)); });
+EM_JS(void, pageCaption, (const char* text), { Module.page.caption(UTF8ToString(text)); });
 // clang-format on
 
 namespace flightsim {
@@ -73,6 +79,10 @@ class PageConsole final : public BrowserConsole {
   }
 
   void present() override {
+    if (captionVersion() != captionShown_) {
+      captionShown_ = captionVersion();
+      pageCaption(caption().c_str());
+    }
     const Frame& f = frame();
     pageDraw(f.data(), screen().cursorRow(), screen().cursorColumn(), screen().cursorVisible(),
              static_cast<double>(keyReads()));
@@ -89,6 +99,8 @@ class PageConsole final : public BrowserConsole {
     }
     return any;
   }
+
+  std::uint64_t captionShown_ = 0;
 };
 
 std::uint64_t parseSeed(const char* text) {
@@ -119,14 +131,14 @@ FlightWriter newWriter(const FlightHeader& header) {
 // Flies the game on host through rec, records its end and tells the page;
 // the exit status the terminal program would give.
 int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
-              Ending* ending = nullptr) {
+              const std::function<std::string()>& after = {}) {
   SeededRandom random(seed);
   auto sim = std::make_unique<Sim>(rec, random);
   rec.watch(sim->fs);
   const Ending ended = runProgram(*sim);
   rec.finish(ended);
-  if (ending != nullptr) *ending = ended;
   host.finish();
+  if (after) notes += after();
   if (!rec.writer().failure().empty()) notes += rec.writer().failure() + "\n";
   char digest[48];
   std::snprintf(digest, sizeof digest, "%llu %016llx",
@@ -149,14 +161,62 @@ char* handBack(const std::string& text) {
 
 extern "C" {
 
-// One flight from the briefing at pace seconds a pass, recorded.
-EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace) {
+// One flight at pace seconds a pass, recorded: start 0 from the briefing,
+// 1 the demo (the autopilot flies to the approach freq until a key takes
+// over), 2 and 3 the practice starts at its gate and its final (the
+// autopilot's way there unseen). -1 for an approach the program has not.
+EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int start, double freq) {
   using namespace flightsim;
   const std::uint64_t seed = parseSeed(seedText);
   PageConsole host(pace);
-  RecordingConsole rec(host);
-  rec.record(newWriter(newHeader(seed, pace)));
-  return flyOnPage(host, rec, seed, {});
+  if (start == 0) {
+    RecordingConsole rec(host);
+    rec.record(newWriter(newHeader(seed, pace)));
+    return flyOnPage(host, rec, seed, {});
+  }
+  const std::optional<autopilot::ApproachChart> chart =
+      autopilot::approachFor(static_cast<float>(freq));
+  if (!chart || start < 0 || start > 3) {
+    pageEnded(exitstatus::badOption, "", "no approach at that frequency\n");
+    return exitstatus::badOption;
+  }
+  if (start == 1) {
+    autopilot::PilotKeys pilot(*chart, {}, {});
+    autopilot::CaptionedPilot captioned(pilot, [&](const std::string& c) { host.setCaption(c); });
+    captioned.begin();
+    ReplayConsole demo(host, host.screen());
+    demo.addPart(captioned);
+    RecordingConsole rec(demo);
+    // The autopilot's keys are recorded as any player's, so that the demo
+    // replays from its file alone.
+    rec.record(newWriter(newHeader(seed, pace, StartPoint::demo, chart->freq)));
+    demo.onHandOver([&](const HandOver& h) {
+      rec.takeover(h.pass);
+      host.setCaption("YOU HAVE THE CONTROLS");
+    });
+    return flyOnPage(host, rec, seed, {});
+  }
+  const auto point = start == 2 ? autopilot::PracticePoint::gate : autopilot::PracticePoint::final;
+  autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(point));
+  ReplayConsole practice(host, host.screen());
+  practice.addPart(pilot);
+  RecordingConsole rec(practice);
+  // The file begins at the hand-over: the way there flies again from the
+  // seed, so only the player's keys are recorded.
+  practice.onHandOver([&](const HandOver& h) {
+    rec.recordFromHandOver(
+        newWriter(
+            newHeader(seed, pace, start == 2 ? StartPoint::gate : StartPoint::final, chart->freq)),
+        h.pass);
+    host.setCaption(autopilot::practiceCaption(point, *chart));
+  });
+  return flyOnPage(host, rec, seed, {}, [&]() -> std::string {
+    // Stopped on the way there is the stop's own end.
+    if (pilot.reachedAt() || host.interruption() != 0) return {};
+    std::string why = "the autopilot did not reach the practice start with seed ";
+    appendUnsigned(why, seed);
+    return why + ": fly this one from the briefing, or try another seed\n";
+  });
 }
 
 // A kept flight (a file of /flights) flown again, taken over at any key: the
@@ -234,6 +294,22 @@ EMSCRIPTEN_KEEPALIVE char* flightsimDebrief(const char* name, int csv) {
   if (!read) return handBack(read.error + "\n");
   const debrief::Debriefed d = debrief::debriefFlight(*read.flight, name, csv != 0);
   return handBack((d.refusal.empty() ? d.warning : d.refusal) + "\n" + d.text);
+}
+
+// The approaches a demo or a practice start can fly to, by frequency, the
+// terminal program's default (the nearest) first, one a line.
+EMSCRIPTEN_KEEPALIVE char* flightsimApproaches() {
+  using namespace flightsim;
+  std::string out;
+  const auto add = [&out](float f) {
+    char buf[16];
+    const auto r = floatToChars(buf, buf + sizeof buf, f, std::chars_format::fixed, 1);
+    out.append(buf, r.ptr).push_back('\n');
+  };
+  add(defaultApproach);
+  for (const float f : autopilot::approachFrequencies())
+    if (f != defaultApproach) add(f);
+  return handBack(out);
 }
 
 }  // extern "C"

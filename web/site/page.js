@@ -139,6 +139,9 @@ class Console {
     this.digest = digest;
     this.notes = notes;
   }
+  caption(text) {
+    document.getElementById('hint').textContent = text;
+  }
   recording(path) {
     this.path = path;
     if (this.onRecording) this.onRecording(path);
@@ -240,9 +243,16 @@ const page = {
                                                      digest: this.console.digest, notes } }));
   },
 
+  // A flight as the start field asks: from the briefing, the demo, or a
+  // practice start at the chosen approach.
   fly() {
     const seed = this.seed();
-    return this.run('flightsimFly', ['string', 'number'], [seed, this.pace()], `seed ${seed}`);
+    const start = Number(document.getElementById('start').value);
+    const freq = Number(document.getElementById('approach').value);
+    const what = ['flight', 'demo', 'practice at the gate', 'practice on final'][start];
+    document.getElementById('hint').textContent = '';
+    return this.run('flightsimFly', ['string', 'number', 'number', 'number'],
+                    [seed, this.pace(), start, freq], `${what}, seed ${seed}`);
   },
 
   replay(name) {
@@ -403,6 +413,12 @@ const page = {
     } catch (e) {
       this.say(`this browser keeps no flights here: ${e}`);
       this.store = { put: () => Promise.resolve(), all: () => Promise.resolve([]) };
+    }
+    const approaches = document.getElementById('approach');
+    for (const freq of this.text('flightsimApproaches', [], []).trim().split('\n')) {
+      const option = document.createElement('option');
+      option.textContent = freq;
+      approaches.appendChild(option);
     }
     await this.showLogbook();
     window.flightsimPage = this;

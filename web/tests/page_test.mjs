@@ -84,25 +84,28 @@ function installDump(page) {
 }
 
 // In the page: key events at given passes (dispatched when the screen
-// waiting for that pass is drawn), through the page's own key handler.
+// waiting for that pass is first drawn), through the page's own key
+// handler.
 function scriptKeys(page, keysAtPass) {
   return page.evaluate((script) => {
     window.addEventListener('flightsim-frame', (e) => {
-      for (const key of script[e.detail.pass] || [])
-        document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+      const keys = script[e.detail.pass] || [];
+      delete script[e.detail.pass];
+      for (const key of keys) document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
     });
   }, keysAtPass);
 }
 
-async function startFlight(page, seed, pace) {
-  await page.evaluate((s, p) => {
+async function startFlight(page, seed, pace, start = 0) {
+  await page.evaluate((s, p, st) => {
     document.getElementById('seed').value = s;
     document.getElementById('pace').value = p;
+    document.getElementById('start').value = String(st);
     window.flightEnded = null;
     window.addEventListener('flightsim-ended', (e) => { window.flightEnded = e.detail; },
                             { once: true });
     document.getElementById('fly').click();
-  }, seed, String(pace));
+  }, seed, String(pace), start);
 }
 
 function fnv1a(bytes) {
@@ -295,6 +298,72 @@ test('a flight file of the terminal program opens, replays and debriefs in the p
   const shown = await page.$eval('#status', (s) => s.textContent);
   if (!shown.includes(why)) throw new Error(`the page does not show the reason: ${shown}`);
   expectEqual(JSON.stringify(await logbookNames(page)), JSON.stringify(before), 'the logbook after the refusal');
+  await page.close();
+});
+
+// A flight file without its date line, which differs from run to run.
+function undated(text) {
+  return text.replace(/^date .*\n/m, '');
+}
+
+async function pageFlightText(page, name) {
+  return page.evaluate((n) => new TextDecoder('latin1').decode(window.flightsimPage.flightBytes(n)), name);
+}
+
+test('the demo lands, and its file is the terminal program\'s demo of the same seed', async (browser) => {
+  const page = await openPage(browser);
+  await startFlight(page, '5', 0, 1);
+  const ended = await waitIn(page, 'end of the demo', 30, () => window.flightEnded);
+  const name = path.basename(ended.path);
+  const text = await pageFlightText(page, name);
+  if (!/^end \d+ report 0$/m.test(text)) throw new Error(`the demo did not land:\n${text.slice(-300)}`);
+  const nativeFile = path.join(scratch, 'native-demo-5.flight');
+  const native = await nativeRun(`--demo --seed 5 --record '${nativeFile}'`, 'demo-5');
+  expectEqual(undated(text), undated(fs.readFileSync(nativeFile, 'latin1')), 'the demo\'s flight file');
+  expectSameStream(native, ended.digest, 'the page demo against the native demo');
+  await page.close();
+});
+
+test('a take-over of the demo and a typed VOR answer are recorded as the terminal program replays them', async (browser) => {
+  const page = await openPage(browser);
+  // Any key takes over (and is not acted on); then V opens the frequency
+  // prompt, answered with real key presses.
+  await scriptKeys(page, { 400: ['x'], 405: ['v'] });
+  await startFlight(page, '5', 0, 1);
+  // The prompt's pass: its key read is the last until the answer.
+  await waitIn(page, 'the pass of the frequency prompt', 20, () => window.flightsimPage.console.pass >= 405);
+  await page.keyboard.type('115.9');
+  await page.keyboard.press('Enter');
+  await waitIn(page, 'passes after the answer', 20, () => window.flightsimPage.console.pass >= 420);
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const name = path.basename(ended.path);
+  const text = await pageFlightText(page, name);
+  if (!/^takeover 401$/m.test(text)) throw new Error(`no take-over at pass 401:\n${text.slice(-400)}`);
+  if (!/^key 405 v\nanswer 405 frequency 115\.9$/m.test(text))
+    throw new Error(`no answer 115.9 at pass 405:\n${text.slice(-400)}`);
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text, 'latin1');
+  expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the take-over');
+  await page.close();
+});
+
+test('a practice start hands over at the gate of the chosen approach, and replays natively', async (browser) => {
+  const page = await openPage(browser);
+  await page.select('#approach', '115.9');
+  await startFlight(page, '11', 0, 2);
+  await waitIn(page, 'the practice caption', 20,
+               () => document.getElementById('hint').textContent.startsWith('PRACTICE: TURN ONTO'));
+  const at = await page.evaluate(() => window.flightsimPage.console.pass);
+  await waitIn(page, 'passes after the hand-over', 20, (p) => window.flightsimPage.console.pass >= p + 20, at);
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const name = path.basename(ended.path);
+  const text = await pageFlightText(page, name);
+  if (!/^start gate 115\.9$/m.test(text)) throw new Error(`not a practice start at 115.9:\n${text}`);
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text, 'latin1');
+  expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the practice start');
   await page.close();
 });
 

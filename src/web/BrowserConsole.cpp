@@ -99,6 +99,11 @@ std::optional<TypedNumber> BrowserConsole::readNumber(std::string_view prompt, i
   write(prompt);
   LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
   std::string echo;
+  struct Prompting {
+    bool& flag;
+    explicit Prompting(bool& f) : flag(f) { flag = true; }
+    ~Prompting() { flag = false; }
+  } prompting(inPrompt_);
   for (;;) {
     while (const std::optional<PageKey> key = takeAnswerKey()) {
       const char c = answerByte(*key);

@@ -47,6 +47,9 @@ class BrowserConsole : public Console {
     if (interruption_ == 0) interruption_ = status;
   }
 
+  // A typed-number prompt is waiting for its answer.
+  bool inPrompt() const { return inPrompt_; }
+
   // The game's key reads so far: the pass the screen is waiting for.
   std::uint64_t keyReads() const { return keyReads_; }
   // The length and FNV-1a 64 hash of every byte the game wrote, so that a
@@ -103,6 +106,7 @@ class BrowserConsole : public Console {
   std::size_t count_ = 0;
   int interruption_ = 0;
   std::uint64_t keyReads_ = 0;
+  bool inPrompt_ = false;
   std::string caption_;
   std::uint64_t captionVersion_ = 0;
   std::uint64_t streamLength_ = 0;

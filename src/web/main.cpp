@@ -38,9 +38,10 @@
 EM_ASYNC_JS(void, pageWait, (double ms), { await Module.page.wait(ms); });
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(int, pageStopAsked, (), { return Module.page.stopAsked(); });
-EM_JS(void, pageDraw, (const std::uint16_t* cells, int row, int column, int cursor, double pass), {
+EM_JS(void, pageDraw, (const std::uint16_t* cells, int row, int column, int cursor, double pass,
+                      int keys), {
   Module.page.draw(HEAPU16.subarray(cells >> 1, (cells >> 1) + 24 * 80), row, column, cursor !== 0,
-                   pass);
+                   pass, keys);
 });
 EM_JS(void, pageEnded, (int status, const char* digest, const char* notes), {
   Module.page.ended(status, UTF8ToString(digest), UTF8ToString(notes));
@@ -64,6 +65,9 @@ PageKey unpackKey(int packed) {
   return k;
 }
 
+// Which keys the game takes now, for the page's key pad.
+enum class KeysTaken { departure, flight, prompt };
+
 class PageConsole final : public BrowserConsole {
  public:
   using BrowserConsole::BrowserConsole;
@@ -85,7 +89,7 @@ class PageConsole final : public BrowserConsole {
     }
     const Frame& f = frame();
     pageDraw(f.data(), screen().cursorRow(), screen().cursorColumn(), screen().cursorVisible(),
-             static_cast<double>(keyReads()));
+             static_cast<double>(keyReads()), static_cast<int>(keysTaken()));
   }
 
  private:
@@ -98,6 +102,12 @@ class PageConsole final : public BrowserConsole {
       return true;
     }
     return any;
+  }
+
+  KeysTaken keysTaken() const {
+    if (inPrompt()) return KeysTaken::prompt;
+    // The flight panel is the one that carries the Omega readout.
+    return screen().text(3, 68, 9) == "VLF OMEGA" ? KeysTaken::flight : KeysTaken::departure;
   }
 
   std::uint64_t captionShown_ = 0;

@@ -33,6 +33,62 @@ function keyOf(event) {
   return null;
 }
 
+// The on-screen key pad of a touch screen: the game's keys of the phase (the
+// digits, point, sign, Enter and Backspace at a prompt), and the host's.
+// A label is the key and what it does.
+const PAD = {
+  departure: [['B', 'brakes'], ['F', 'thrust'], ['L', 'flaps'], ['W', 'wheels'], ['S', 'thrust -'],
+              ['8', 'nose up'], ['4', 'left'], ['6', 'right'], ['2', 'nose up']],
+  flight: [['F', 'thrust +'], ['S', 'thrust -'], ['8', 'nose dn'], ['2', 'nose up'], ['4', 'rudder L'],
+           ['5', 'rudder 0'], ['6', 'rudder R'], ['0', 'level'], ['L', 'flaps'], ['W', 'wheels'],
+           ['V', 'VOR freq'], ['R', 'radial'], ['A', 'auto radial'], ['Q', 'reverse'], ['M', 'missed']],
+  prompt: [['7'], ['8'], ['9'], ['4'], ['5'], ['6'], ['1'], ['2'], ['3'], ['-'], ['0'], ['.'],
+           ['Backspace', '\u232b'], ['Enter', '\u23ce'], ['Escape', 'cancel']],
+  host: [['?', 'keys'], ['P', 'pause'], ['+', 'time +'], ['-', 'time -'], ['Escape', 'quit']],
+};
+const PAD_KINDS = ['departure', 'flight', 'prompt'];
+
+function padKey(key) {
+  switch (key) {
+    case 'Enter': return packKey(KIND.enter, 13, false);
+    case 'Backspace': return packKey(KIND.backspace, 8, false);
+    case 'Escape': return packKey(KIND.escape, 27, false);
+  }
+  return packKey(KIND.character, key.charCodeAt(0), false);
+}
+
+class KeyPad {
+  constructor(div, send) {
+    this.div = div;
+    this.send = send;
+    this.kind = '';
+  }
+  show(kind) {
+    if (kind === this.kind) return;
+    this.kind = kind;
+    this.div.textContent = '';
+    const group = (keys, name) => {
+      const g = document.createElement('div');
+      g.className = `pad-${name}`;
+      for (const [key, what] of keys) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.dataset.key = key;
+        b.textContent = what && key.length === 1 ? `${key} ${what}` : what || key;
+        // At once on the touch, without the delay of a click.
+        b.addEventListener('pointerdown', (e) => {
+          e.preventDefault();
+          this.send(padKey(key));
+        });
+        g.appendChild(b);
+      }
+      this.div.appendChild(g);
+    };
+    group(PAD[kind], kind);
+    if (kind !== 'prompt') group(PAD.host, 'host');
+  }
+}
+
 // The 24x80 screen in a <pre>: one element a row, runs of reverse video in
 // spans; a row is rebuilt only when its cells changed.
 class ScreenView {
@@ -127,8 +183,9 @@ class Console {
   }
   takeKey() { return this.keys.length ? this.keys.shift() : -1; }
   stopAsked() { return this.stop ? 1 : 0; }
-  draw(cells, row, column, cursor, pass) {
+  draw(cells, row, column, cursor, pass, keys) {
     this.view.draw(cells, row, column, cursor);
+    if (this.pad) this.pad.show(PAD_KINDS[keys] || 'departure');
     ++this.frames;
     this.pass = pass;
     // The pass the game now waits on is kept before it is flown.
@@ -189,7 +246,8 @@ function download(name, bytes, type) {
   document.body.appendChild(a);
   a.click();
   a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  // Long enough for a slow browser to have begun the download.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 const page = {
@@ -388,6 +446,13 @@ const page = {
     this.console.onDraw = () => { this.keepSoon(); };
     this.console.onRecording = () => { this.keptSize = -1; };
     window.addEventListener('resize', () => view.fit());
+    // A touch screen (or ?pad in the address) gets the key pad.
+    const padDiv = document.getElementById('pad');
+    if (matchMedia('(pointer: coarse)').matches || new URLSearchParams(location.search).has('pad')) {
+      this.console.pad = new KeyPad(padDiv, (k) => { if (this.running) this.console.key(k); });
+      padDiv.hidden = false;
+      this.console.pad.show('departure');
+    }
     document.addEventListener('keydown', (event) => {
       if (event.target instanceof HTMLInputElement) return;
       const k = keyOf(event);

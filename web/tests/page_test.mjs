@@ -227,7 +227,7 @@ test('a flight flown in the page, downloaded, replays natively to the same bytes
   const name = path.basename(ended.path);
   if (!(await logbookNames(page)).includes(name)) throw new Error(`${name} is not in the logbook`);
   await page.click(`#flights button[data-action="download"][data-flight="${name}"]`);
-  const bytes = await downloaded(dir, name, 10);
+  const bytes = await downloaded(dir, name, 10).catch((e) => { throw new Error(`${e.message} (first): ${fs.readdirSync(dir)}`); });
   const file = path.join(scratch, name);
   fs.writeFileSync(file, bytes);
   const text = bytes.toString('latin1');
@@ -238,9 +238,9 @@ test('a flight flown in the page, downloaded, replays natively to the same bytes
   await page.reload();
   await waitIn(page, 'page ready after the reload', 10, () => !!(window.flightsimPage && window.flightsimPage.module));
   if (!(await logbookNames(page)).includes(name)) throw new Error(`${name} is gone after a reload`);
-  await page.click(`#flights button[data-action="download"][data-flight="${name}"]`);
   fs.rmSync(path.join(dir, name));
-  const again = await downloaded(dir, name, 10);
+  await page.click(`#flights button[data-action="download"][data-flight="${name}"]`);
+  const again = await downloaded(dir, name, 10).catch((e) => { throw new Error(`${e.message} (after the reload): ${fs.readdirSync(dir)}`); });
   if (!again.equals(bytes)) throw new Error('the flight kept over the reload differs');
   await page.close();
 });
@@ -364,6 +364,32 @@ test('a practice start hands over at the gate of the chosen approach, and replay
   const file = path.join(scratch, name);
   fs.writeFileSync(file, text, 'latin1');
   expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the practice start');
+  await page.close();
+});
+
+test('on a touch screen the key pad gives the keys of the phase and of a prompt', async (browser) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 1000, hasTouch: true, isMobile: true });
+  await page.goto(pageUrl);
+  await waitIn(page, 'page ready', 10, () => !!(window.flightsimPage && window.flightsimPage.module));
+  const padKeys = () => page.$$eval('#pad button', (bs) => bs.map((b) => b.dataset.key).join(' '));
+  if (await page.$eval('#pad', (p) => p.hidden)) throw new Error('no key pad on a touch screen');
+  await startFlight(page, '11', 0, 2);
+  await waitIn(page, 'the flight keys on the pad', 20,
+               () => !!document.querySelector('#pad button[data-key="V"]'));
+  expectEqual(await padKeys(), 'F S 8 2 4 5 6 0 L W V R A Q M ? P + - Escape', 'the flight pad');
+  await page.tap('#pad button[data-key="V"]');
+  await waitIn(page, 'the prompt pad', 20, () => !!document.querySelector('#pad button[data-key="Enter"]'));
+  expectEqual(await padKeys(), '7 8 9 4 5 6 1 2 3 - 0 . Backspace Enter Escape', 'the prompt pad');
+  for (const k of ['1', '1', '6', 'Backspace', '5', '.', '9', 'Enter'])
+    await page.tap(`#pad button[data-key="${k}"]`);
+  await waitIn(page, 'the flight keys back', 20, () => !!document.querySelector('#pad button[data-key="V"]'));
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const text = await pageFlightText(page, path.basename(ended.path));
+  // The answer as corrected with Backspace (the file keeps the answer, not
+  // its editing, so its replay echoes no correction).
+  if (!/^key \d+ V\nanswer \d+ frequency 115\.9$/m.test(text)) throw new Error(`no typed answer:\n${text}`);
   await page.close();
 });
 

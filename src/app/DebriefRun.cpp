@@ -5,6 +5,7 @@
 #include "debrief/DebriefSvg.h"
 #include "debrief/OutputFile.h"
 #include "debrief/PassCollector.h"
+#include "posix/Printable.h"
 #include "program/Program.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
@@ -75,11 +76,13 @@ int runDebrief(const Options& options, const Environment& env) {
     const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
     text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title});
   }
+  const bool toStandardOutput = debrief::isStandardOutput(out);
   if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
     say(*problem);
     return statusFailed;
   }
-  writeOut("debrief written to " + printable(out.native(), 200, true) + "\n");
+  // On the standard output the text is all there is to say.
+  if (!toStandardOutput) writeOut("debrief written to " + shown(out) + "\n");
   return 0;
 }
 

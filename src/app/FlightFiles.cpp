@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "posix/Printable.h"
 #include "recorder/FlightDirectory.h"
 #include "recorder/FlightReader.h"
 #include "recorder/Logbook.h"
@@ -26,8 +27,7 @@ std::optional<RecordTarget> recordTarget(const Options& options, const Environme
     // terminal is taken.
     struct stat st {};
     if (::lstat(t.path.c_str(), &st) == 0) {
-      error = printable(t.path.native(), 200, true) +
-              " exists: a flight is never recorded over another file";
+      error = shown(t.path) + " exists: a flight is never recorded over another file";
       return std::nullopt;
     }
     return t;
@@ -101,7 +101,7 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
     error = read.error;
     return std::nullopt;
   }
-  loaded.name = printable(loaded.path.native(), 200, true);
+  loaded.name = shown(loaded.path);
   loaded.flight = std::move(*read.flight);
   loaded.warnings = std::move(read.warnings);
   if (error = cannotFly(loaded); !error.empty()) return std::nullopt;

@@ -5,13 +5,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "posix/Descriptor.h"
+
 namespace flightsim {
 
 namespace {
-
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
 
 void appendTwo(std::string& out, int v) {
   out += static_cast<char>('0' + v / 10 % 10);
@@ -45,7 +43,7 @@ bool makeFlightsDirectory(const std::filesystem::path& dir, std::string& error) 
       error = "cannot make the directory " + shown(at) + ": a file of that name is in the way";
       return false;
     }
-    error = "cannot make the directory " + shown(at) + ": " + std::generic_category().message(err);
+    error = "cannot make the directory " + shown(at) + ": " + errnoText(err);
     return false;
   }
   return true;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "recorder/Flight.h"
 #include "recorder/FlightParser.h"
 #include "state/Ending.h"

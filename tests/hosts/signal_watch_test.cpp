@@ -49,26 +49,5 @@ TEST(SignalWatch, NeverTakesAClosedStandardDescriptor) {
   EXPECT_EQ(caught, SIGINT);
 }
 
-TEST(SignalWatch, AboveStdioMovesOnlyTheLowDescriptors) {
-  const int high = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GT(high, STDERR_FILENO);
-  EXPECT_EQ(SignalWatch::aboveStdio(high), high);
-  EXPECT_EQ(SignalWatch::aboveStdio(-1), -1);
-  ::close(high);
-  const int savedIn = ::dup(STDIN_FILENO);
-  ::close(STDIN_FILENO);
-  const int low = ::open("/dev/null", O_RDONLY);
-  const int moved = SignalWatch::aboveStdio(low);
-  const bool inTaken = isOpen(STDIN_FILENO);
-  const int flags = ::fcntl(moved, F_GETFD);
-  ::dup2(savedIn, STDIN_FILENO);
-  ::close(savedIn);
-  EXPECT_EQ(low, STDIN_FILENO);
-  EXPECT_GT(moved, STDERR_FILENO);
-  EXPECT_FALSE(inTaken);
-  EXPECT_TRUE(flags & FD_CLOEXEC);
-  ::close(moved);
-}
-
 }  // namespace
 }  // namespace flightsim

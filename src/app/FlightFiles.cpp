@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 
+#include "posix/Descriptor.h"
 #include "posix/Printable.h"
 #include "recorder/FlightDirectory.h"
 #include "recorder/FlightReader.h"
@@ -30,10 +32,26 @@ std::optional<RecordTarget> recordTarget(const Options& options, const Environme
       error = shown(t.path) + " exists: a flight is never recorded over another file";
       return std::nullopt;
     }
+    // Nor is a flight flown only to find there was nowhere to keep it.
+    const std::filesystem::path parent = t.path.has_parent_path() ? t.path.parent_path() : ".";
+    const bool there = ::stat(parent.c_str(), &st) == 0;
+    if (!there || !S_ISDIR(st.st_mode)) {
+      const bool missing = !there && (errno == ENOENT || errno == ENOTDIR);
+      error = "cannot record to " + shown(t.path) + ": " +
+              (missing ? "there is no directory " + shown(parent)
+               : there ? shown(parent) + " is not a directory"
+                       : shown(parent) + ": " + errnoText(errno));
+      return std::nullopt;
+    }
     return t;
   }
   t.kind = RecordTarget::Kind::directory;
   t.path = flightsDir(env, t.problem);
+  // Checked now (made only once a flight is flown), so that the line after
+  // the game can say why it went unrecorded; the writer opens it again,
+  // checked again.
+  if (!t.path.empty() && !openFlightsDirectory(t.path, t.problem, false) && !t.problem.empty())
+    t.path.clear();
   if (t.path.empty()) t.kind = RecordTarget::Kind::none;
   return t;
 }
@@ -53,8 +71,11 @@ FlightWriter openWriter(const RecordTarget& target, const FlightHeader& header) 
   switch (target.kind) {
     case RecordTarget::Kind::file:
       return FlightWriter::toFile(target.path, header);
-    case RecordTarget::Kind::directory:
-      return FlightWriter::inDirectory(target.path, header);
+    case RecordTarget::Kind::directory: {
+      std::string error;
+      const Descriptor dir = openFlightsDirectory(target.path, error);
+      return FlightWriter::inDirectory(dir, target.path, error, header);
+    }
     case RecordTarget::Kind::none:
       break;
   }

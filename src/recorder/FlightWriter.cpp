@@ -37,9 +37,18 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
     return w;
   }
   const Descriptor dirFd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!dirFd) error = "cannot open the directory " + shown(dir) + ": " + errnoText(errno);
+  return inDirectory(dirFd, dir, error, header, options);
+}
+
+FlightWriter FlightWriter::inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                       const std::string& error, const FlightHeader& header,
+                                       WriterOptions options) {
+  FlightWriter w;
+  w.options_ = options;
+  if (!w.checkHeader(header)) return w;
   if (!dirFd) {
-    w.turnOff("this flight is not recorded: cannot open the directory " + shown(dir) + ": " +
-              errnoText(errno));
+    w.turnOff("this flight is not recorded: " + error);
     return w;
   }
   for (int attempt = 1; attempt <= maxAttempts; ++attempt) {

@@ -34,6 +34,11 @@ class FlightWriter {
   // time and seed of the header; after a clash the next free name.
   static FlightWriter inDirectory(const std::filesystem::path& dir, const FlightHeader& header,
                                   WriterOptions options = {});
+  // The same in the directory dirFd holds open (dir is its name in messages),
+  // invalid when it could not be opened (error then says why).
+  static FlightWriter inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                  const std::string& error, const FlightHeader& header,
+                                  WriterOptions options = {});
 
   // A new file at path. A file that exists there is never written to:
   // fileExisted() then tells, and the writer is off.

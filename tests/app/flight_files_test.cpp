@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/FlightFiles.h"
+#include "app/TmuxPane.h"
 #include "recorder/FlightFixtures.h"
 
 namespace flightsim::app {
@@ -74,6 +75,41 @@ TEST(RecordTarget, AFlightsDirectoryNotTheUsersOwnIsNotRecordedInto) {
   const FlightWriter recording = openWriter(*own, newFlightHeader(7, 0.5));
   EXPECT_TRUE(recording.recording()) << recording.failure();
   EXPECT_EQ(recording.path().parent_path(), state / "flightsim" / "flights");
+}
+
+// The debrief's output through the real binary: into a pipe with "-o -" or
+// /dev/stdout (the picture alone, no line of ours after it), a file-size
+// limit a failure with status 1 and nothing left behind, and a path with a
+// terminal's control bytes shown escaped.
+TEST(DebriefOutput, PipesLimitsAndNamesThroughTheBinary) {
+  TempDir tmp;
+  const std::string d = tmp.path().string();
+  writeFile(tmp / "f.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+                              "\nseed 7\npace 0.5\nstart briefing\nkey 12 L\nkey 14 B\n");
+  const std::string run =
+      "cd " + apptest::shQuote(d) + " && " + apptest::binary() + " --debrief f.flight";
+  for (const char* out : {"-", "/dev/stdout"}) {
+    const apptest::Run piped = apptest::shell(run + " -o " + out + " 2>/dev/null | cat");
+    EXPECT_TRUE(piped.out.starts_with("<?xml")) << out << ": " << piped.out.substr(0, 80);
+    EXPECT_TRUE(piped.out.ends_with("</svg>\n")) << out;
+    EXPECT_EQ(piped.out.find("debrief written"), std::string::npos) << out;
+  }
+  EXPECT_FALSE(fs::exists(tmp / "-"));
+
+  const apptest::Run limited = apptest::shell("ulimit -f 10; " + run + " 2>&1; echo \"EXIT=$?\"");
+  EXPECT_NE(limited.out.find("cannot write f.svg: the write failed (File too large)"),
+            std::string::npos)
+      << limited.out;
+  EXPECT_NE(limited.out.find("EXIT=1\n"), std::string::npos) << limited.out;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(tmp.path())) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"f.flight"});
+
+  const apptest::Run escaped =
+      apptest::shell(run + " -o \"$(printf 'no\\033[31mdir/x.svg')\" 2>&1");
+  EXPECT_NE(escaped.out.find("cannot write no\\x1b[31mdir/x.svg"), std::string::npos)
+      << escaped.out;
+  EXPECT_EQ(escaped.out.find('\x1b'), std::string::npos) << escaped.out;
 }
 
 }  // namespace

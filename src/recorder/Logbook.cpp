@@ -204,8 +204,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   book.entries.reserve(names.size());
   for (std::string& name : names) {
     LogbookEntry entry;
-    entry.read =
-        readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
+    entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }

@@ -15,7 +15,15 @@
 namespace flightsim::app {
 
 std::filesystem::path flightsDir(const Environment& env, std::string& error) {
-  return flightsDirectory(env.xdgStateHome, env.home, error);
+  std::filesystem::path dir = flightsDirectory(env.xdgStateHome, env.home, error);
+  // Nothing is recorded in, listed from or flown from a directory someone
+  // else could have put there (made only once a flight is recorded).
+  std::string why;
+  if (!dir.empty() && !openFlightsDirectory(dir, why, false) && !why.empty()) {
+    error = why;
+    dir.clear();
+  }
+  return dir;
 }
 
 std::optional<RecordTarget> recordTarget(const Options& options, const Environment& env,
@@ -47,11 +55,6 @@ std::optional<RecordTarget> recordTarget(const Options& options, const Environme
   }
   t.kind = RecordTarget::Kind::directory;
   t.path = flightsDir(env, t.problem);
-  // Checked now (made only once a flight is flown), so that the line after
-  // the game can say why it went unrecorded; the writer opens it again,
-  // checked again.
-  if (!t.path.empty() && !openFlightsDirectory(t.path, t.problem, false) && !t.problem.empty())
-    t.path.clear();
   if (t.path.empty()) t.kind = RecordTarget::Kind::none;
   return t;
 }
@@ -72,6 +75,7 @@ FlightWriter openWriter(const RecordTarget& target, const FlightHeader& header) 
     case RecordTarget::Kind::file:
       return FlightWriter::toFile(target.path, header);
     case RecordTarget::Kind::directory: {
+      // Checked again, and recorded into through the descriptor checked.
       std::string error;
       const Descriptor dir = openFlightsDirectory(target.path, error);
       return FlightWriter::inDirectory(dir, target.path, error, header);

@@ -76,7 +76,12 @@ Descriptor openFlightsDirectory(const std::filesystem::path& dir, std::string& e
     Descriptor next = openHigh(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (!next) {
       const int err = errno;
-      if (!make && err == ENOENT) return {};
+      // A link is refused; a file in the way is no one's plant, and whoever
+      // makes or lists the directory says so.
+      struct stat in {};
+      const bool link =
+          ::fstatat(at.get(), name.c_str(), &in, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(in.st_mode);
+      if (!make && !link && (err == ENOENT || err == ENOTDIR)) return {};
       error = "the directory " + shown(path) +
               (err == ELOOP || err == ENOTDIR ? " is not a directory of its own: a link or a file "
                                                 "is in its place"

@@ -66,9 +66,18 @@ TEST(RecordTarget, AFlightsDirectoryNotTheUsersOwnIsNotRecordedInto) {
             "this flight is not recorded: the directory " + (state / "flightsim").string() +
                 " is not a directory of its own: a link or a file is in its place");
   EXPECT_TRUE(fs::is_empty(tmp / "elsewhere"));
+  // Nor is the last flight taken from there, to be flown or debriefed
+  // beside a picture someone else chose.
+  writeFile(tmp / "elsewhere" / "planted.flight", "flightsim-flight 1\n");
+  EXPECT_FALSE(loadFlight("last", Environment{state.c_str(), nullptr}, error));
+  EXPECT_NE(error.find("/flightsim is not a directory of its own"), std::string::npos) << error;
 
   // Made by the program itself, the same place records.
   fs::remove(state / "flightsim");
+  EXPECT_TRUE(flightsDir(Environment{state.c_str(), nullptr}, error) ==
+              state / "flightsim" / "flights")
+      << error;
+  EXPECT_FALSE(fs::exists(state / "flightsim"));
   const auto own = recordTarget(Options{}, Environment{state.c_str(), nullptr}, error);
   ASSERT_TRUE(own.has_value()) << error;
   EXPECT_EQ(own->kind, RecordTarget::Kind::directory);

@@ -5,6 +5,7 @@
 #include "debrief/DebriefSvg.h"
 #include "debrief/OutputFile.h"
 #include "debrief/PassCollector.h"
+#include "posix/Printable.h"
 #include "program/Program.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
@@ -90,11 +91,13 @@ int runDebrief(const Options& options, const Environment& env) {
     text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title,
                                      debriefStart(flight.header.start), flight.takeover()});
   }
+  const bool toStandardOutput = debrief::isStandardOutput(out);
   if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
     say(*problem);
     return exitstatus::failed;
   }
-  writeOut("debrief written to " + printable(out.native(), 200, true) + "\n");
+  // On the standard output the text is all there is to say.
+  if (!toStandardOutput) writeOut("debrief written to " + shown(out) + "\n");
   return 0;
 }
 

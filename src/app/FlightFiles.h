@@ -15,7 +15,8 @@
 namespace flightsim::app {
 
 // Where flights are kept, from the environment; empty with error when
-// neither XDG_STATE_HOME nor HOME gives a place.
+// neither XDG_STATE_HOME nor HOME gives a place, or when the directories
+// there are not the user's own.
 std::filesystem::path flightsDir(const Environment& env, std::string& error);
 
 // Where a flight is recorded, settled before the terminal is taken.

@@ -1,6 +1,7 @@
 // A recorded flight flown again on screen, and taken over at any key.
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
+#include "posix/Printable.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
@@ -96,8 +97,7 @@ int runReplay(const Options& options, const Environment& env) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);
     else if (!rec.writer().path().empty())
-      say("the flight you took over is recorded in " +
-          printable(rec.writer().path().native(), 200, true));
+      say("the flight you took over is recorded in " + shown(rec.writer().path()));
   }
   return status;
 }

@@ -35,6 +35,8 @@
 #include <string>
 #include <string_view>
 
+#include "posix/Printable.h"
+
 namespace flightsim {
 
 inline constexpr std::string_view flightMagic = "flightsim-flight";
@@ -117,11 +119,5 @@ std::string answerText(float value);
 constexpr bool validKey(char c) {
   return c >= 0x20 && c <= 0x7e;
 }
-
-// Text from a file or a file name made safe to print on a terminal: control
-// bytes, a backslash and anything else outside printable ASCII become
-// "\xNN" (with utf8, well-formed UTF-8 characters other than controls stay),
-// and it is cut after maxChars characters.
-std::string printable(std::string_view text, std::size_t maxChars = 40, bool utf8 = false);
 
 }  // namespace flightsim

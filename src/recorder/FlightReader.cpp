@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "recorder/FlightParser.h"
 
 namespace flightsim {
@@ -120,15 +120,11 @@ class LineFeeder {
   ReadResult result_;
 };
 
-std::string systemError(int err) {
-  return std::generic_category().message(err);
-}
-
 ReadResult readDescriptor(int fd, std::string_view displayName, const ReadOptions& options) {
   LineFeeder feeder(displayName, options);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    feeder.fail("cannot be read: " + systemError(errno));
+    feeder.fail("cannot be read: " + errnoText(errno));
     return feeder.finish();
   }
   if (S_ISDIR(st.st_mode)) {
@@ -144,7 +140,7 @@ ReadResult readDescriptor(int fd, std::string_view displayName, const ReadOption
     const ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      feeder.fail("cannot be read: " + systemError(errno));
+      feeder.fail("cannot be read: " + errnoText(errno));
       break;
     }
     if (n == 0) break;
@@ -161,14 +157,14 @@ ReadResult readFlightFileAt(int dirFd, const char* name, std::string_view displa
   const Descriptor fd = openHigh(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (!fd) {
     LineFeeder feeder(displayName, options);
-    feeder.fail("cannot be opened: " + systemError(errno));
+    feeder.fail("cannot be opened: " + errnoText(errno));
     return feeder.finish();
   }
   return readDescriptor(fd.get(), displayName, options);
 }
 
 ReadResult readFlightFile(const std::filesystem::path& path, const ReadOptions& options) {
-  const std::string name = printable(path.native(), 200, true);
+  const std::string name = shown(path);
   return readFlightFileAt(AT_FDCWD, path.c_str(), name, options);
 }
 

@@ -18,14 +18,6 @@ namespace {
 // Names tried after a clash before giving up.
 constexpr int maxAttempts = 1000;
 
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
-
-std::string systemError(int err) {
-  return std::generic_category().message(err);
-}
-
 // Makes a new directory entry durable; a failure here costs at most the
 // name after a power cut, never the game, so it is not reported.
 void syncDirectory(int dirFd) {
@@ -45,9 +37,18 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
     return w;
   }
   const Descriptor dirFd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!dirFd) error = "cannot open the directory " + shown(dir) + ": " + errnoText(errno);
+  return inDirectory(dirFd, dir, error, header, options);
+}
+
+FlightWriter FlightWriter::inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                       const std::string& error, const FlightHeader& header,
+                                       WriterOptions options) {
+  FlightWriter w;
+  w.options_ = options;
+  if (!w.checkHeader(header)) return w;
   if (!dirFd) {
-    w.turnOff("this flight is not recorded: cannot open the directory " + shown(dir) + ": " +
-              systemError(errno));
+    w.turnOff("this flight is not recorded: " + error);
     return w;
   }
   for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
@@ -58,7 +59,7 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
     w.path_ = dir / name;
     if (!fd) {
       w.turnOff("this flight is not recorded: cannot make " + shown(w.path_) + ": " +
-                systemError(errno));
+                errnoText(errno));
       return w;
     }
     w.fd_ = std::move(fd);
@@ -87,7 +88,7 @@ FlightWriter FlightWriter::toFile(const std::filesystem::path& path, const Fligh
     w.existed_ = err == EEXIST;
     w.turnOff(w.existed_ ? shown(path) + " exists: a flight is never recorded over another file"
                          : "this flight is not recorded: cannot make " + shown(path) + ": " +
-                               systemError(err));
+                               errnoText(err));
     return w;
   }
   w.fd_ = std::move(fd);
@@ -121,8 +122,7 @@ bool FlightWriter::writeHeader(const FlightHeader& header, int dirFd, const char
         ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ours.st_dev == named.st_dev &&
         ours.st_ino == named.st_ino)
       ::unlinkat(dirFd, name, 0);
-    turnOff("this flight is not recorded: writing " + shown(path_) +
-            " failed: " + systemError(err));
+    turnOff("this flight is not recorded: writing " + shown(path_) + " failed: " + errnoText(err));
     return false;
   }
   syncDirectory(dirFd);
@@ -135,12 +135,7 @@ void FlightWriter::turnOff(std::string message) {
 }
 
 int FlightWriter::writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (const int err = flightsim::writeAll(fd_.get(), bytes); err != 0) return err;
   // A file that cannot be synced at all (EINVAL) still holds the lines; any
   // other failure may have lost them.
   if (options_.syncEachLine && ::fdatasync(fd_.get()) != 0 && errno != EINVAL) return errno;
@@ -167,7 +162,7 @@ void FlightWriter::put(const std::string& line, bool essential) {
   if (const int err = writeAll(line); err != 0) {
     std::string where = "the recording of this flight stopped at pass ";
     appendUnsigned(where, lastPass_);
-    turnOff(where + ": writing " + shown(path_) + " failed: " + systemError(err) +
+    turnOff(where + ": writing " + shown(path_) + " failed: " + errnoText(err) +
             "; what was recorded until then is kept");
   }
 }

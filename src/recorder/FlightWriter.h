@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "recorder/Flight.h"
 #include "recorder/FlightParser.h"
 #include "state/Ending.h"
@@ -33,6 +33,11 @@ class FlightWriter {
   // A new file in dir (made with mode 0700 as needed), named by the start
   // time and seed of the header; after a clash the next free name.
   static FlightWriter inDirectory(const std::filesystem::path& dir, const FlightHeader& header,
+                                  WriterOptions options = {});
+  // The same in the directory dirFd holds open (dir is its name in messages),
+  // invalid when it could not be opened (error then says why).
+  static FlightWriter inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                  const std::string& error, const FlightHeader& header,
                                   WriterOptions options = {});
 
   // A new file at path. A file that exists there is never written to:

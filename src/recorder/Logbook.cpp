@@ -10,7 +10,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
 #include "state/ExitStatus.h"
@@ -18,10 +18,6 @@
 namespace flightsim {
 
 namespace {
-
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
 
 // A whole number of any size, without exponent.
 void appendWhole(std::string& out, double v) {
@@ -159,7 +155,7 @@ std::string logbookLine(const LogbookEntry& entry) {
     if (f.clock) field(line, flownText(f.clock->seconds));
     if (r.torn) field(line, "(cut short)");
   }
-  field(line, printable(entry.name, 200, true));
+  field(line, shown(entry.name));
   return line;
 }
 
@@ -169,15 +165,13 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (!fd) {
     if (errno != ENOENT) {
-      book.error = "cannot list the flights in " + shown(dir) + ": " +
-                   std::generic_category().message(errno);
+      book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     }
     return book;
   }
   DIR* listing = ::fdopendir(fd.get());
   if (listing == nullptr) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     return book;
   }
   fd.release();  // the listing owns it now
@@ -190,8 +184,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     names.emplace_back(e->d_name);
   }
   if (errno != 0) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
   }
   ReadOptions options;
   options.programVersion = programVersion;
@@ -199,8 +192,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   book.entries.reserve(names.size());
   for (std::string& name : names) {
     LogbookEntry entry;
-    entry.read =
-        readFlightFileAt(::dirfd(listing), name.c_str(), printable(name, 200, true), options);
+    entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }

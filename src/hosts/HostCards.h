@@ -11,9 +11,9 @@
 
 namespace flightsim {
 
-// The phase whose keys the picture on screen takes is told from the picture
-// alone (the briefing takes the departure's card): the flight panel is the one that carries the
-// Omega readout.
+// The phase whose keys the picture on screen takes, told from the picture
+// alone: the flight panel is the one that carries the Omega readout. The
+// briefing comes before the departure and takes the departure's card.
 Phase phaseOnScreen(const ScreenModel& screen);
 
 // A card of the host's own, drawn over the picture and taken away again:

@@ -57,7 +57,7 @@ TEST(PilotKeys, AKeyBelowTakesOverFromTheNextPassAndIsNotActedOn) {
   std::optional<HandOver> told;
   run.replay.onHandOver([&](const HandOver& h) { told = h; });
   run.con.keySource = [&]() -> std::string {
-    if (fs.clockStep != 3) return {};
+    if (run.sim.phase != Phase::flight) return {};
     ++flightReads;
     if (flightReads == 40) {
       atTakeOver = controlsOf(fs);

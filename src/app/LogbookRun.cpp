@@ -2,6 +2,7 @@
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
 #include "recorder/Logbook.h"
+#include "replay/FlightParts.h"
 
 namespace flightsim::app {
 
@@ -12,7 +13,7 @@ int runLogbook(const Environment& env) {
     say(error);
     return statusFailed;
   }
-  const Logbook book = readLogbook(dir, programVersion());
+  const Logbook book = readLogbook(dir, programVersion(), cannotFlyStart);
   if (!book.error.empty()) {
     say(book.error);
     return statusFailed;

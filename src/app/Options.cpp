@@ -5,6 +5,7 @@
 
 #include "autopilot/Approaches.h"
 #include "autopilot/PilotKeys.h"
+#include "recorder/FlightFormat.h"
 
 namespace flightsim::app {
 
@@ -94,7 +95,8 @@ std::optional<double> parsePace(std::string_view text) {
   double v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0)
+  // The same range a flight file's pace is read in.
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || !validPace(v))
     return std::nullopt;
   return v;
 }
@@ -201,7 +203,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     } else if (name == "--pace") {
       o.pace = parsePace(*value);
       if (!o.pace) {
-        error = "bad --pace value '" + std::string(*value) + "' (seconds, 0 or more)";
+        error = "bad --pace value '" + std::string(*value) + "' (seconds, 0 to ";
+        appendDouble(error, maxPace);
+        error += ")";
         return std::nullopt;
       }
       g.pace = true;

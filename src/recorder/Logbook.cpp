@@ -175,7 +175,8 @@ std::string logbookLine(const LogbookEntry& entry) {
   return line;
 }
 
-Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion) {
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion,
+                    StartRule startRule) {
   Logbook book;
   book.directory = dir;
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -208,6 +209,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   ReadOptions options;
   options.programVersion = programVersion;
   options.keepInputs = false;
+  options.startRule = startRule;
   book.entries.reserve(names.size());
   for (std::string& name : names) {
     LogbookEntry entry;

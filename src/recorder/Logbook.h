@@ -28,7 +28,10 @@ struct Logbook {
 
 // Reads every file of the directory (dot files and the debrief's pictures
 // and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
-Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {});
+// startRule: the files this program cannot fly are listed as refused, as a
+// replay refuses them.
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {},
+                    StartRule startRule = nullptr);
 
 // The listing as printed: a title line and one line a flight, or the line
 // that says there are none.

@@ -311,7 +311,7 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
       {"a damaged file", "--debrief bad.flight", 2,
        "flightsim: bad.flight:6: key \"FF\" is more than one character\n"},
       {"a flight too long to draw", "--debrief long.flight", 2,
-       "flightsim: long.flight: a flight of more than 500000 passes, too long to debrief\n"},
+       "flightsim: long.flight:7: a flight of more than 500000 passes, too long to debrief\n"},
       {"no such file", "--debrief none.flight", 2,
        "flightsim: none.flight: cannot be opened: No such file or directory\n"},
       {"an output that cannot be made", "--debrief " + flight + " -o adir/no/such.svg", 1, ""},

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,28 @@ bool isDebriefOutput(std::string_view name) {
   return name.ends_with(".svg") || name.ends_with(".csv");
 }
 
+std::optional<std::int64_t> creationTime(int dirFd, const char* name) {
+  struct statx st {};
+  if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 ||
+      (st.stx_mask & STATX_BTIME) == 0)
+    return std::nullopt;
+  return static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+}
+
+// The number a clash of names gave a file ("...-seed7-2.flight": 2), 1 for
+// the first of its name.
+std::uint64_t clashNumber(std::string_view name) {
+  if (!name.ends_with(".flight")) return 1;
+  name.remove_suffix(7);
+  const auto dash = name.rfind('-');
+  if (dash == std::string_view::npos ||
+      name.substr(0, dash).rfind("-seed") == std::string_view::npos)
+    return 1;
+  const std::string_view digits = name.substr(dash + 1);
+  if (digits.starts_with("seed")) return 1;
+  return parseUnsigned(digits).value_or(1);
+}
+
 void field(std::string& line, std::string_view text) {
   if (text.empty()) return;
   if (!line.empty()) line += "  ";
@@ -175,6 +198,25 @@ std::string logbookLine(const LogbookEntry& entry) {
   return line;
 }
 
+bool newerFlight(const LogbookEntry& a, const LogbookEntry& b) {
+  const auto when = [](const LogbookEntry& e) -> std::optional<std::int64_t> {
+    if (!e.read.header || !e.read.header->date) return std::nullopt;
+    return e.read.header->date->epochSeconds();
+  };
+  const auto wa = when(a);
+  const auto wb = when(b);
+  if (wa.has_value() != wb.has_value()) return wa.has_value();
+  if (!wa) return a.name < b.name;
+  if (*wa != *wb) return *wa > *wb;
+  // Within one second the name tells nothing of the order: the file made
+  // later is the flight begun later.
+  if (a.created && b.created && *a.created != *b.created) return *a.created > *b.created;
+  const std::uint64_t ca = clashNumber(a.name);
+  const std::uint64_t cb = clashNumber(b.name);
+  if (ca != cb) return ca > cb;
+  return a.name > b.name;
+}
+
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion,
                     StartRule startRule) {
   Logbook book;
@@ -215,24 +257,12 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     LogbookEntry entry;
     entry.read =
         readFlightFileAt(::dirfd(listing), name.c_str(), printable(name, 200, true), options);
+    entry.created = creationTime(::dirfd(listing), name.c_str());
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }
   ::closedir(listing);
-  std::sort(book.entries.begin(), book.entries.end(),
-            [](const LogbookEntry& a, const LogbookEntry& b) {
-              const auto when = [](const LogbookEntry& e) -> std::optional<std::int64_t> {
-                if (!e.read.header || !e.read.header->date) return std::nullopt;
-                return e.read.header->date->epochSeconds();
-              };
-              const auto wa = when(a);
-              const auto wb = when(b);
-              if (wa.has_value() != wb.has_value()) return wa.has_value();
-              if (wa && *wa != *wb) return *wa > *wb;
-              // Within one second by name, newest-first order kept; the
-              // undated ones in name order.
-              return wa ? a.name > b.name : a.name < b.name;
-            });
+  std::sort(book.entries.begin(), book.entries.end(), newerFlight);
   return book;
 }
 

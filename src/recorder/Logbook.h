@@ -15,11 +15,18 @@ namespace flightsim {
 struct LogbookEntry {
   std::string name;  // the file's name in the directory, as it is
   ReadResult read;   // read without its keys and answers
+  // When the file was made, in nanoseconds since 1970, where the file
+  // system keeps it: the flight's start to the sub-second.
+  std::optional<std::int64_t> created;
 };
+
+// Newest first: by the recorded start time, within its second by when the
+// file was made, then by the number a clash of names gave it.
+bool newerFlight(const LogbookEntry& a, const LogbookEntry& b);
 
 struct Logbook {
   std::filesystem::path directory;
-  // Newest first by start time, then the undated ones by name.
+  // Newest first (newerFlight), then the undated ones by name.
   std::vector<LogbookEntry> entries;
   // The directory could not be listed (one that does not exist simply has
   // no flights).

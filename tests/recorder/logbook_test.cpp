@@ -2,7 +2,12 @@
 // listed as damaged, and "last".
 #include "recorder/Logbook.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "recorder/FlightFixtures.h"
 
@@ -131,6 +136,61 @@ TEST(Logbook, LastIsTheMostRecent) {
   writeFile(f.dir / "newest.flight",
             flight("2027-01-01T00:00:00+00:00", "1", "briefing", "key 1 Q\n"));
   EXPECT_EQ(lastFlight(f.dir.path(), error), f.dir / "newest.flight");
+}
+
+// When the file was made, where the file system keeps it.
+std::optional<std::int64_t> bornAt(const std::filesystem::path& p) {
+  struct statx st {};
+  if (::statx(AT_FDCWD, p.c_str(), 0, STATX_BTIME, &st) != 0 || (st.stx_mask & STATX_BTIME) == 0)
+    return std::nullopt;
+  return st.stx_btime.tv_sec * 1000000000LL + st.stx_btime.tv_nsec;
+}
+
+// Flights begun in one second: their names (by seed, by clash number) say
+// nothing of their order, the files' making does.
+TEST(Logbook, WithinOneSecondTheFlightBegunLaterIsNewer) {
+  TempDir dir;
+  const char* second = "2026-12-01T16:03:22+01:00";
+  const char* made[] = {"2026-12-01-160322-seed9.flight", "2026-12-01-160322-seed7.flight",
+                        "2026-12-01-160322-seed12.flight", "2026-12-01-160322-seed7-2.flight",
+                        "2026-12-01-160322-seed5.flight"};
+  for (const char* name : made) {
+    writeFile(dir / name, flight(second, "7", "briefing", "key 1 Q\n"));
+    const std::optional<std::int64_t> born = bornAt(dir / name);
+    if (!born) GTEST_SKIP() << "this file system keeps no creation times";
+    // The file system's clock moves in ticks of a few milliseconds: the
+    // next file is made in a later tick, as the next flight would be.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+      writeFile(dir / ".tick", "");
+      const std::optional<std::int64_t> tick = bornAt(dir / ".tick");
+      std::filesystem::remove(dir / ".tick");
+      if (tick && *tick > *born) break;
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waiting for the clock to tick";
+    }
+  }
+  const Logbook book = readLogbook(dir.path());
+  ASSERT_EQ(book.entries.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(book.entries[i].name, made[4 - i]) << i;
+  std::string error;
+  EXPECT_EQ(lastFlight(dir.path(), error), dir / made[4]);
+}
+
+// Two flights of one seed in one second: the clash gave the later one the
+// next name, and "last" is that one, made when it may.
+TEST(Logbook, LastAfterAClashOfNames) {
+  TempDir dir;
+  const std::string text = flight("2026-12-01T16:03:22+01:00", "7", "briefing", "key 1 Q\n");
+  writeFile(dir / "2026-12-01-160322-seed7.flight", text);
+  writeFile(dir / "2026-12-01-160322-seed7-2.flight", text);
+  std::string error;
+  EXPECT_EQ(lastFlight(dir.path(), error), dir / "2026-12-01-160322-seed7-2.flight");
+  // Without creation times the clash number alone orders them.
+  Logbook book = readLogbook(dir.path());
+  for (LogbookEntry& e : book.entries) e.created.reset();
+  std::sort(book.entries.begin(), book.entries.end(), newerFlight);
+  EXPECT_EQ(book.entries[0].name, "2026-12-01-160322-seed7-2.flight");
+  EXPECT_EQ(book.entries[1].name, "2026-12-01-160322-seed7.flight");
 }
 
 TEST(Logbook, DirectoryThatCannotBeListed) {

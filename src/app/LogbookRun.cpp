@@ -6,7 +6,7 @@
 
 namespace flightsim::app {
 
-int runLogbook(const Environment& env) {
+int runLogbook(const Options& options, const Environment& env) {
   std::string error;
   const std::filesystem::path dir = flightsDir(env, error);
   if (dir.empty()) {
@@ -18,7 +18,7 @@ int runLogbook(const Environment& env) {
     say(book.error);
     return statusFailed;
   }
-  return printText(logbookText(book), "logbook");
+  return printText(logbookText(book, options.logbookLong), "logbook");
 }
 
 }  // namespace flightsim::app

@@ -19,7 +19,7 @@ constexpr std::string_view usage =
     "                 [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --logbook\n"
+    "       flightsim --logbook [--long]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
@@ -59,6 +59,8 @@ constexpr std::string_view usage =
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
     "  --logbook       list the recorded flights, newest first\n"
+    "  --long          with --logbook: each flight's file, seed, approach and\n"
+    "                  touchdown on a second line\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
     "                  as an SVG picture (default: FILE with .svg)\n"
     "  --csv           with --debrief: a table of every pass instead (default:\n"
@@ -132,6 +134,7 @@ std::string approachList() {
 struct Given {
   bool seed = false, pace = false, vt52 = false, record = false, noRecord = false;
   bool replay = false, logbook = false, debrief = false, csv = false, output = false;
+  bool logbookLong = false;
   bool demo = false, start = false, approach = false;
   bool help = false, version = false;
 };
@@ -146,6 +149,7 @@ std::string conflict(const Given& g) {
   if (g.debrief && (g.seed || g.pace || g.vt52 || g.record || g.noRecord))
     return "--debrief takes only --csv and -o";
   if (g.replay && g.seed) return "--seed does not go with --replay: the flight file has its seed";
+  if (g.logbookLong && !g.logbook) return "--long goes only with --logbook";
   if ((g.csv || g.output) && !g.debrief)
     return std::string(g.csv ? "--csv" : "-o") + " goes only with --debrief";
   if (g.approach && !g.demo && !g.start) return "--approach goes only with --demo or --start";
@@ -245,6 +249,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       g.approach = true;
     } else if (name == "--logbook") {
       g.logbook = true;
+    } else if (name == "--long") {
+      o.logbookLong = g.logbookLong = true;
     } else if (name == "--csv") {
       o.csv = g.csv = true;
     } else if (name == "-o" || name == "--output") {

@@ -30,6 +30,8 @@ struct Options {
   // The flight file of --replay and --debrief, or "last".
   std::string flight;
   bool csv = false;
+  // --logbook --long: a second line a flight.
+  bool logbookLong = false;
   std::optional<std::string> output;
   // --start: where the player takes over from the autopilot.
   autopilot::PracticePoint start = autopilot::PracticePoint::final;

@@ -59,6 +59,12 @@ inline constexpr int maxRadialChars = 3;
 // The simulated clock when the briefing ends (07:59:00): the flight time is
 // counted from here.
 inline constexpr float clockAtDeparture = 28740;
+// The game's clock, for telling apart whose the passes' time was: the
+// departure adds this much a pass; the flight phase starts at its own time
+// (08:02:00) and adds its own step a pass.
+inline constexpr float departureClockStep = 1.2f;
+inline constexpr float clockAtFlightPhase = 28920;
+inline constexpr float flightClockStep = 3;
 
 // The longest pace a flight flies at, recorded or asked for: an hour a
 // pass. Anything longer is no pace but noise.

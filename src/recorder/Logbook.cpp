@@ -98,17 +98,49 @@ std::string touchdownText(const TouchdownEvent& t) {
   return s;
 }
 
-// The simulated time since the clock was set at the end of the briefing.
-std::string flownText(float clockSeconds) {
-  double t = static_cast<double>(clockSeconds) - static_cast<double>(clockAtDeparture);
+// Whole seconds as H:MM:SS.
+std::string durationText(double t) {
   t = t > 0 ? std::floor(t) : 0;
-  std::string s = "flown ";
+  std::string s;
   appendWhole(s, std::floor(t / 3600));
   s += ':';
   appendTwo(s, std::floor(std::fmod(t, 3600) / 60));
   s += ':';
   appendTwo(s, std::fmod(t, 60));
   return s;
+}
+
+// The columns of a row: when, from where, taken over, the player's time,
+// the autopilot's, and how it ended (the rest of 80 columns).
+constexpr std::size_t startedWidth = 16;
+constexpr std::size_t startWidth = 11;
+constexpr std::size_t overWidth = 4;
+constexpr std::size_t timeWidth = 7;
+constexpr std::size_t rowWidth = 80;
+
+// Text padded with blanks to width (or cut to it, ending in "...").
+void column(std::string& row, std::string_view text, std::size_t width, bool right = false) {
+  if (!row.empty()) row += "  ";
+  if (text.size() > width) {
+    row.append(text.substr(0, width - 3));
+    row += "...";
+    return;
+  }
+  if (right) row.append(width - text.size(), ' ');
+  row.append(text);
+  if (!right) row.append(width - text.size(), ' ');
+}
+
+// The rest of the row, cut to fit.
+void lastColumn(std::string& row, std::string_view text) {
+  row += "  ";
+  const std::size_t room = rowWidth > row.size() ? rowWidth - row.size() : 0;
+  if (text.size() <= room) {
+    row.append(text);
+  } else if (room >= 3) {
+    row.append(text.substr(0, room - 3));
+    row += "...";
+  }
 }
 
 // The picture and the table a debrief writes beside its flight file by
@@ -163,16 +195,51 @@ std::string endText(const Flight& f) {
   return endingText(f.end->ending);
 }
 
+std::optional<FlightTimes> flightTimes(const Flight& f) {
+  if (!f.clock) return std::nullopt;
+  const double clock = static_cast<double>(f.clock->seconds);
+  const double total = std::max(0.0, std::floor(clock - static_cast<double>(clockAtDeparture)));
+  if (f.takeoverCount == 0) {
+    if (f.header.start == StartPoint::demo) return FlightTimes{0, total};
+    return FlightTimes{total, 0};
+  }
+  // The player's from the last take-over to the end; the passes' time
+  // tells the departure's from the flight phase's.
+  const auto end = static_cast<double>(f.clock->pass);
+  const auto from = static_cast<double>(f.lastTakeover);
+  const double atFlight = static_cast<double>(clockAtFlightPhase);
+  const double flightStep = static_cast<double>(flightClockStep);
+  const double departureStep = static_cast<double>(departureClockStep);
+  double player;
+  if (clock >= atFlight) {
+    const double flightPasses = std::round((clock - atFlight) / flightStep);
+    const double firstFlightPass = end - flightPasses + 1;
+    player = from >= firstFlightPass
+                 ? flightStep * (end - from + 1)
+                 : (clock - atFlight) + departureStep * (firstFlightPass - from);
+  } else {
+    player = departureStep * (end - from + 1);
+  }
+  player = std::floor(std::clamp(player, 0.0, total));
+  return FlightTimes{player, total - player};
+}
+
+std::string logbookHeader() {
+  std::string row;
+  column(row, "STARTED", startedWidth);
+  column(row, "START", startWidth);
+  column(row, "OVER", overWidth);
+  column(row, "YOURS", timeWidth, true);
+  column(row, "AUTO", timeWidth, true);
+  lastColumn(row, "ENDED");
+  return row;
+}
+
 std::string logbookLine(const LogbookEntry& entry) {
   const ReadResult& r = entry.read;
-  std::string line;
+  std::string row;
   const std::optional<StartTime> date = r.header ? r.header->date : std::nullopt;
-  field(line, date ? dateText(*date) : "(no date)          ");
-  if (r.header) {
-    std::string seed = "seed ";
-    appendUnsigned(seed, r.header->seed);
-    field(line, seed);
-  }
+  column(row, date ? dateText(*date).substr(0, startedWidth) : "(no date)", startedWidth);
   if (!r.flight) {
     std::string damage = "DAMAGED: ";
     if (r.errorLine > 0) {
@@ -180,21 +247,42 @@ std::string logbookLine(const LogbookEntry& entry) {
       appendUnsigned(damage, r.errorLine);
       damage += ": ";
     }
-    field(line, damage + r.reason);
-  } else {
-    const Flight& f = *r.flight;
-    field(line, startText(f.header));
-    if (f.capture) {
-      std::string approach = "approach ";
-      appendFloat(approach, f.capture->frequency);
-      field(line, approach);
-    }
-    field(line, endText(f));
-    if (f.touchdown) field(line, touchdownText(*f.touchdown));
-    if (f.clock) field(line, flownText(f.clock->seconds));
-    if (r.torn) field(line, "(cut short)");
+    lastColumn(row, damage + r.reason);
+    return row;
   }
-  field(line, printable(entry.name, 200, true));
+  const Flight& f = *r.flight;
+  column(row, startText(f.header), startWidth);
+  column(row, f.takeoverCount > 0 ? "yes" : "", overWidth);
+  const std::optional<FlightTimes> times = flightTimes(f);
+  const auto time = [&](double t) { return times && t > 0 ? durationText(t) : "-"; };
+  column(row, time(times ? times->player : 0), timeWidth, true);
+  column(row, time(times ? times->autopilot : 0), timeWidth, true);
+  lastColumn(row, r.torn ? endText(f) + " (cut short)" : endText(f));
+  return row;
+}
+
+std::string logbookDetails(const LogbookEntry& entry) {
+  const ReadResult& r = entry.read;
+  std::string line = "  " + printable(entry.name, 200, true);
+  if (r.header) {
+    std::string seed = "seed ";
+    appendUnsigned(seed, r.header->seed);
+    field(line, seed);
+  }
+  if (!r.flight) return line;
+  const Flight& f = *r.flight;
+  if (f.takeoverCount > 0) {
+    std::string over = "taken over at pass ";
+    appendUnsigned(over, f.lastTakeover);
+    field(line, over);
+  }
+  if (f.capture) {
+    std::string approach = "approach ";
+    appendFloat(approach, f.capture->frequency);
+    field(line, approach);
+  }
+  if (f.touchdown) field(line, touchdownText(*f.touchdown));
+  field(line, endText(f));
   return line;
 }
 
@@ -266,10 +354,14 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   return book;
 }
 
-std::string logbookText(const Logbook& book) {
+std::string logbookText(const Logbook& book, bool longForm) {
   if (book.entries.empty()) return "No flights recorded in " + shown(book.directory) + ".\n";
   std::string out = "Flights recorded in " + shown(book.directory) + ", newest first:\n";
-  for (const LogbookEntry& e : book.entries) out += logbookLine(e) + '\n';
+  out += logbookHeader() + '\n';
+  for (const LogbookEntry& e : book.entries) {
+    out += logbookLine(e) + '\n';
+    if (longForm) out += logbookDetails(e) + '\n';
+  }
   return out;
 }
 

@@ -74,37 +74,102 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
   Fixture f;
   const Logbook book = readLogbook(f.dir.path(), "1.0.0");
   EXPECT_TRUE(book.error.empty()) << book.error;
+  // clang-format off
   const std::vector<std::string> expected = {
-      "2026-12-01 15:30:00  seed 18446744073709551615  final 115.9  approach 115.9  "
-      "YOU ACCIDENTLY STALLED THE AIRCRAFT DURING FINAL APPROACH  touchdown 500 ft short, 120 ft "
-      "right  flown 0:04:20  crashed.flight",
-      "2026-12-01 16:03:22  seed 7  briefing  approach 112.8  YOU MADE IT  touchdown 1235 ft "
-      "inside, 4 ft left  flown 0:26:31  landed.flight",
-      "2026-11-30 09:00:06  seed 11  demo 112.8  YOU FLEW INTO THE GROUND  flown 0:06:50  "
-      "demo.flight",
-      "2026-11-30 09:00:05  seed 3  briefing  TAKEOFF FAILED: THE TAIL-END OF THE FUSELAGE SCRAPED "
-      "THE RUNWAY  flown 0:00:49  tailstrike.flight",
-      "2026-11-30 09:00:04  seed 4  briefing  FLIGHT ABORTED  flown 0:01:48  aborted.flight",
-      "2026-11-30 09:00:03  seed 5  gate 109.15  interrupted: Ctrl-C (status 130)  flown 2:01:00  "
-      "ctrl-c.flight",
-      "2026-11-30 09:00:02  seed 10  briefing  quit by the player (status 3)  flown 0:00:08  "
-      "quit.flight",
-      "2026-11-30 09:00:02  seed 6  briefing  no end recorded (the file stops at pass 9)  (cut "
-      "short)  killed.flight",
-      "2026-11-30 09:00:01  seed 8  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards  "
-      "damaged.flight",
-      "2026-11-30 09:00:00  seed 9  briefing  no end recorded  briefing-only.flight",
-      "(no date)            DAMAGED: line 1: not a flight file (its first line is not "
-      "\"flightsim-flight 1\")  notes.txt",
-      "(no date)            DAMAGED: a directory, not a flight file  old",
+      "2026-12-01 15:30  final 115.9        0:04:20        -  YOU ACCIDENTLY STALLED...",
+      "2026-12-01 16:03  briefing           0:26:31        -  YOU MADE IT",
+      "2026-11-30 09:00  demo 112.8   yes   0:00:33  0:06:17  YOU FLEW INTO THE GROUND",
+      "2026-11-30 09:00  briefing           0:00:49        -  TAKEOFF FAILED: THE TA...",
+      "2026-11-30 09:00  briefing           0:01:48        -  FLIGHT ABORTED",
+      "2026-11-30 09:00  gate 109.15        2:01:00        -  interrupted: Ctrl-C (s...",
+      "2026-11-30 09:00  briefing           0:00:08        -  quit by the player (st...",
+      "2026-11-30 09:00  briefing                 -        -  no end recorded (the f...",
+      "2026-11-30 09:00  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards",
+      "2026-11-30 09:00  briefing                 -        -  no end recorded",
+      "(no date)         DAMAGED: line 1: not a flight file (its first line is not \"...",
+      "(no date)         DAMAGED: a directory, not a flight file",
   };
+  const std::vector<std::string> details = {
+      "  crashed.flight  seed 18446744073709551615  approach 115.9  touchdown 500 ft short, 120 ft "
+      "right  YOU ACCIDENTLY STALLED THE AIRCRAFT DURING FINAL APPROACH",
+      "  landed.flight  seed 7  approach 112.8  touchdown 1235 ft inside, 4 ft left  YOU MADE IT",
+      "  demo.flight  seed 11  taken over at pass 300  YOU FLEW INTO THE GROUND",
+      "  tailstrike.flight  seed 3  TAKEOFF FAILED: THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY",
+      "  aborted.flight  seed 4  FLIGHT ABORTED",
+      "  ctrl-c.flight  seed 5  interrupted: Ctrl-C (status 130)",
+      "  quit.flight  seed 10  quit by the player (status 3)",
+      "  killed.flight  seed 6  no end recorded (the file stops at pass 9)",
+      "  damaged.flight  seed 8",
+      "  briefing-only.flight  seed 9  no end recorded",
+      "  notes.txt",
+      "  old",
+  };
+  // clang-format on
   ASSERT_EQ(book.entries.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
+  std::string text = "Flights recorded in " + f.dir.path().string() + ", newest first:\n" +
+                     "STARTED           START        OVER    YOURS     AUTO  ENDED\n";
+  std::string longText = text;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(logbookLine(book.entries[i]), expected[i]) << "line " << i;
-  const std::string text = logbookText(book);
-  EXPECT_TRUE(text.starts_with("Flights recorded in " + f.dir.path().string() +
-                               ", newest first:\n" + expected[0] + "\n"))
-      << text;
+    EXPECT_LE(expected[i].size(), 80u);
+    EXPECT_EQ(logbookDetails(book.entries[i]), details[i]) << "line " << i;
+    text += expected[i] + "\n";
+    longText += expected[i] + "\n" + details[i] + "\n";
+  }
+  EXPECT_EQ(logbookText(book), text);
+  EXPECT_EQ(logbookText(book, true), longText);
+}
+
+// The player's own time apart from the autopilot's: a demo, the unseen way
+// to a practice start, a replayed part before a take-over.
+TEST(Logbook, ThePlayersTimeApartFromTheAutopilots) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* events;
+    std::optional<FlightTimes> times;
+  };
+  const Case cases[] = {
+      {"the player's from the briefing", "briefing", "clock 200 30000\nend 200 report 0\n",
+       FlightTimes{1260, 0}},
+      {"a demo watched to its end", "demo 112.8", "clock 200 30000\nend 200 report 0\n",
+       FlightTimes{0, 1260}},
+      {"a demo taken over in the flight phase", "demo 112.8",
+       "takeover 300\nkey 300 8\nclock 310 29150\nend 310 report 1\n", FlightTimes{33, 377}},
+      // 100 departure passes of 1.2 s, then 100 of 3 s from 08:02:00.
+      {"taken over in the departure", "briefing",
+       "takeover 51\nkey 51 F\nclock 200 29220\nend 200 report 1\n", FlightTimes{360, 120}},
+      {"taken over and ended in the departure", "briefing",
+       "takeover 51\nkey 51 F\nclock 80 28836\nend 80 takeoff 1\n", FlightTimes{36, 60}},
+      {"a practice start, the last hand-over counts", "gate 115.9",
+       "takeover 1000\nkey 1000 F\ntakeover 1100\nclock 1199 32000\nend 1199 report 0\n",
+       FlightTimes{300, 2960}},
+      {"no clock, no times", "briefing", "key 3 F\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = readFlightText(flight(nullptr, "7", c.start, c.events), "t");
+    ASSERT_TRUE(r) << r.error;
+    const std::optional<FlightTimes> t = flightTimes(*r.flight);
+    ASSERT_EQ(t.has_value(), c.times.has_value());
+    if (!t) continue;
+    EXPECT_EQ(t->player, c.times->player);
+    EXPECT_EQ(t->autopilot, c.times->autopilot);
+  }
+}
+
+// A file this program cannot fly is listed as refused, with why, as the
+// replay refuses it.
+TEST(Logbook, AStartThatCannotBeFlownIsListedAsRefused) {
+  TempDir dir;
+  writeFile(dir / "gate.flight", flight("2026-12-01T16:03:22+01:00", "7", "gate 999",
+                                        "takeover 9\nkey 9 F\nend 9 quit\n"));
+  const Logbook book = readLogbook(dir.path(), {}, [](const FlightHeader& h) -> std::string {
+    return h.approach == 999 ? "no approach at 999" : "";
+  });
+  ASSERT_EQ(book.entries.size(), 1u);
+  EXPECT_EQ(logbookLine(book.entries[0]), "(no date)         DAMAGED: line 5: no approach at 999");
+  EXPECT_TRUE(readLogbook(dir.path()).entries[0].read);
 }
 
 TEST(Logbook, NoFlights) {

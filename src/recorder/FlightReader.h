@@ -87,7 +87,8 @@ class FlightStream final : public FlightEvents {
   int fd_ = -1;
   std::string_view text_;
   std::string name_;
-  const ReadOptions& options_;
+  // A copy: it holds only views and a function.
+  ReadOptions options_;
   FlightParser parser_;
   std::vector<char> buffer_;
   std::size_t at_ = 0;

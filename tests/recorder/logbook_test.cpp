@@ -53,10 +53,12 @@ struct Fixture {
                                              "clock 90 28848\nend 90 abort\n"));
     writeFile(dir / "ctrl-c.flight", flight("2026-11-30T09:00:03+01:00", "5", "gate 109.15",
                                             "key 3 4\nclock 3 36000\nend 3 interrupted 130\n"));
-    writeFile(dir / "quit.flight", flight("2026-11-30T09:00:02+01:00", "10", "briefing",
-                                          "key 7 b\nclock 7 28748.4\nend 7 quit\n"));
+    // Two of one second: the one made later is listed first, whether the
+    // file system tells them apart by their making or only by name.
     writeFile(dir / "killed.flight",
               flight("2026-11-30T09:00:02+01:00", "6", "briefing", "key 3 4\nkey 9 6\nkey 1"));
+    writeFile(dir / "quit.flight", flight("2026-11-30T09:00:02+01:00", "10", "briefing",
+                                          "key 7 b\nclock 7 28748.4\nend 7 quit\n"));
     writeFile(dir / "briefing-only.flight",
               flight("2026-11-30T09:00:00+01:00", "9", "briefing", ""));
     writeFile(dir / "damaged.flight",

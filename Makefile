@@ -63,8 +63,11 @@ measure: build
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF \
 	  -DFLIGHTSIM_WERROR=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay \
+	  fuzz_seed_flights
 	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game build-fuzz/corpus-flight \
+	  build-fuzz/corpus-replay
+	./build-fuzz/fuzz_seed_flights tests/streams/runs.txt build-fuzz/corpus-flight \
 	  build-fuzz/corpus-replay
 	./build-fuzz/fuzz_screen -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-screen
 	./build-fuzz/fuzz_game -max_total_time=$(FUZZ_SECONDS) -max_len=512 build-fuzz/corpus-game

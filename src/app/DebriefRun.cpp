@@ -47,20 +47,16 @@ debrief::StartKind debriefStart(StartPoint p) {
 
 int runDebrief(const Options& options, const Environment& env) {
   std::string error;
-  const std::optional<LoadedFlight> loaded = loadFlight(options.flight, env, error);
+  const std::optional<LoadedFlight> loaded =
+      loadFlight(options.flight, env, error, maxDebriefPasses, "debrief");
   if (!loaded) {
     say(error);
     return exitstatus::badOption;
   }
   const Flight& flight = loaded->flight;
-  FlightParts parts(flight);
+  const std::unique_ptr<FlightStream> events = flightEvents(*loaded);
+  FlightParts parts(flight, *events);
   const FileKeys& keys = parts.file();
-  if (keys.lastPass() > maxDebriefPasses) {
-    std::string why = loaded->name + ": a flight of more than ";
-    appendUnsigned(why, maxDebriefPasses);
-    say(why + " passes, too long to debrief");
-    return exitstatus::badOption;
-  }
   for (const std::string& w : loaded->warnings) say("warning: " + w);
   const std::filesystem::path out =
       options.output ? std::filesystem::path(*options.output)
@@ -75,7 +71,9 @@ int runDebrief(const Options& options, const Environment& env) {
   collector.attach(*sim);
   const Ending ending = runProgram(*sim);
   const debrief::FlightRecord record = collector.finish(ending);
-  if (const std::string how = parts.wentDifferently(); !how.empty()) {
+  if (!keys.readError().empty()) {
+    say("warning: " + keys.readError() + " (the file changed while it flew)");
+  } else if (const std::string how = parts.wentDifferently(); !how.empty()) {
     say("warning: " + loaded->name + " flew differently here: " + how);
   } else if (!replay.ranOut() && flight.end &&
              (ending != flight.end->ending || replay.pass() != flight.end->pass)) {

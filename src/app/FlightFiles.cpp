@@ -92,24 +92,9 @@ std::string recordingProblem(const RecordTarget& target, const FlightWriter& wri
   return {};
 }
 
-namespace {
-
-// Why this program cannot fly the file, or "": a practice start needs the
-// autopilot to fly the part before it, to an approach of the station table.
-std::string cannotFly(const LoadedFlight& loaded) {
-  const FlightHeader& h = loaded.flight.header;
-  if (!practicePoint(h.start) || practiceApproach(h)) return {};
-  std::string start(startPointName(h.start));
-  start += ' ';
-  appendFloat(start, h.approach);
-  return loaded.name + " begins at a practice start (\"start " + start +
-         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
-}
-
-}  // namespace
-
 std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
-                                       std::string& error) {
+                                       std::string& error, std::uint64_t maxPass,
+                                       std::string_view tooLongFor) {
   LoadedFlight loaded;
   if (file == "last") {
     const std::filesystem::path dir = flightsDir(env, error);
@@ -119,9 +104,15 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
   } else {
     loaded.path = std::string(file);
   }
-  ReadOptions options;
+  // Checked whole first, in a fixed buffer, so that a damaged file is
+  // refused before the terminal is touched; flown from the same open file.
+  ReadOptions& options = loaded.options;
   options.programVersion = programVersion();
-  ReadResult read = readFlightFile(loaded.path, options);
+  options.keepInputs = false;
+  options.maxPass = maxPass;
+  options.tooLongFor = tooLongFor;
+  options.startRule = cannotFlyStart;
+  ReadResult read = readFlightFile(loaded.path, options, loaded.file);
   if (!read) {
     error = read.error;
     return std::nullopt;
@@ -129,8 +120,11 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
   loaded.name = shown(loaded.path);
   loaded.flight = std::move(*read.flight);
   loaded.warnings = std::move(read.warnings);
-  if (error = cannotFly(loaded); !error.empty()) return std::nullopt;
   return loaded;
+}
+
+std::unique_ptr<FlightStream> flightEvents(const LoadedFlight& loaded) {
+  return std::make_unique<FlightStream>(loaded.file.get(), loaded.name, loaded.options);
 }
 
 }  // namespace flightsim::app

@@ -23,6 +23,10 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
   std::vector<std::string> notes;
   const Flight& f = loaded.flight;
   const FileKeys& keys = parts.file();
+  if (!keys.readError().empty()) {
+    notes.push_back(keys.readError() + " (the file changed while it flew)");
+    return notes;
+  }
   if (const std::string how = parts.wentDifferently(); !how.empty()) {
     notes.push_back(how + ": this replay flew differently");
     return notes;
@@ -75,7 +79,8 @@ int runReplay(const Options& options, const Environment& env) {
     say(error);
     return exitstatus::failed;
   }
-  FlightParts parts(flight);
+  const std::unique_ptr<FlightStream> events = flightEvents(*loaded);
+  FlightParts parts(flight, *events);
   ReplayConsole replay(*host, host->screen());
   parts.addTo(replay);
   RecordingConsole rec(replay);
@@ -85,9 +90,11 @@ int runReplay(const Options& options, const Environment& env) {
   bool takenOver = false;
   replay.onHandOver([&](const HandOver& h) {
     const FlightHeader& was = flight.header;
+    // The replayed part, read again from the start of the file.
+    const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
     rec.recordTakeover(
         openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
-        h.pass);
+        *replayed, h.pass);
     takenOver = true;
   });
   std::optional<Ending> ending;

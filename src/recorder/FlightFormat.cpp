@@ -30,6 +30,23 @@ void appendTwo(std::string& out, int v) {
 
 }  // namespace
 
+std::string magicLine() {
+  std::string out(flightMagic);
+  out += ' ';
+  appendUnsigned(out, static_cast<std::uint64_t>(flightFormatVersion));
+  return out;
+}
+
+std::string notFlightFileReason() {
+  return "not a flight file (its first line is not \"" + magicLine() + "\")";
+}
+
+std::string longLineReason() {
+  std::string why = "line longer than ";
+  appendUnsigned(why, maxLineLength);
+  return why + " characters";
+}
+
 std::int64_t StartTime::epochSeconds() const {
   using namespace std::chrono;
   const sys_days days{year_month_day{std::chrono::year{year},

@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
-#include <vector>
 
 #include "recorder/FlightDirectory.h"
 
@@ -210,45 +208,19 @@ void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeco
   fd_.reset();
 }
 
-void FlightWriter::copyReplayed(const Flight& flight, std::uint64_t before) {
-  // In the order of the file: by pass, then take-over, key, answer and
-  // capture within a pass.
-  struct Item {
-    std::uint64_t pass;
-    int rank;
-    std::size_t index;
-  };
-  std::vector<Item> items;
-  for (std::size_t i = 0; i < flight.takeovers.size(); ++i)
-    if (flight.takeovers[i] < before) items.push_back({flight.takeovers[i], 0, i});
-  for (std::size_t i = 0; i < flight.keys.size(); ++i)
-    if (flight.keys[i].pass < before) items.push_back({flight.keys[i].pass, 1, i});
-  for (std::size_t i = 0; i < flight.answers.size(); ++i)
-    if (flight.answers[i].pass < before) items.push_back({flight.answers[i].pass, 2, i});
-  if (flight.capture && flight.capture->pass < before)
-    items.push_back({flight.capture->pass, 3, 0});
-  std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
-    return x.pass != y.pass ? x.pass < y.pass : x.rank < y.rank;
-  });
-  for (const Item& item : items) {
-    switch (item.rank) {
-      case 0:
-        takeover(item.pass);
-        break;
-      case 1:
-        key(item.pass, std::string_view(&flight.keys[item.index].key, 1));
-        break;
-      case 2: {
-        const RecordedAnswer& ans = flight.answers[item.index];
-        answer(ans.pass, ans.kind,
-               ans.value ? std::optional<std::string_view>(ans.text) : std::nullopt);
-        break;
-      }
-      default:
-        capture(flight.capture->pass, flight.capture->frequency);
-        break;
-    }
+void FlightWriter::copyReplayed(FlightEvents& events, std::uint64_t before) {
+  // The flight's inputs and its capture; what it wrote once its run was
+  // over (touchdown, clock, end) belongs to that run only.
+  while (const FlightEvent* e = events.next()) {
+    if (e->pass >= before) return;
+    if (e->kind > EventKind::capture) continue;
+    put(eventLine(*e), e->kind != EventKind::capture);
   }
+}
+
+void FlightWriter::copyReplayed(const Flight& flight, std::uint64_t before) {
+  FlightEventsOf events(flight);
+  copyReplayed(events, before);
 }
 
 }  // namespace flightsim

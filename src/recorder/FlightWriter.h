@@ -8,6 +8,7 @@
 
 #include "posix/Descriptor.h"
 #include "recorder/Flight.h"
+#include "recorder/FlightEvents.h"
 #include "recorder/FlightParser.h"
 #include "state/Ending.h"
 
@@ -75,6 +76,8 @@ class FlightWriter {
   // begins with the replayed part. The flight must have been read with its
   // inputs.
   void copyReplayed(const Flight& flight, std::uint64_t before);
+  // The same from the replayed flight's events, read from its start.
+  void copyReplayed(FlightEvents& events, std::uint64_t before);
 
  private:
   bool checkHeader(const FlightHeader& header);

@@ -109,7 +109,7 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
       {"no such file", "--replay none.flight",
        "none.flight: cannot be opened: No such file or directory"},
       {"a practice start to a station without an approach", "--replay final.flight",
-       "final.flight begins at a practice start (\"start final 113.8\") for a frequency with no "
+       "final.flight:5: begins at a practice start (\"start final 113.8\") for a frequency with no "
        "approach: the autopilot cannot fly the part before it"},
       {"last, with no flights", "--replay last",
        "no flights recorded in " + home.path().string() + "/flightsim/flights"},

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "state/ExitStatus.h"
 #include "recorder/FlightEvents.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim {
 

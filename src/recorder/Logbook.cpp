@@ -296,15 +296,13 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (!fd) {
     if (errno != ENOENT) {
-      book.error = "cannot list the flights in " + shown(dir) + ": " +
-                   errnoText(errno);
+      book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     }
     return book;
   }
   DIR* listing = ::fdopendir(fd.get());
   if (listing == nullptr) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     return book;
   }
   fd.release();  // the listing owns it now
@@ -317,8 +315,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     names.emplace_back(e->d_name);
   }
   if (errno != 0) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
   }
   ReadOptions options;
   options.programVersion = programVersion;
@@ -327,8 +324,7 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
   book.entries.reserve(names.size());
   for (std::string& name : names) {
     LogbookEntry entry;
-    entry.read =
-        readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
+    entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
     entry.created = creationTime(::dirfd(listing), name.c_str());
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));

@@ -26,9 +26,12 @@ class EnRouteFlying {
   // nm from the middle of the gate, by the Omega readout.
   float gateDistance() const { return gateDistance_; }
   // On the intercept line, slowed and configured, on a heading that takes
-  // the aircraft through the middle of the gate, not yet turning.
+  // the aircraft through the middle of the gate, not yet turning, and steady:
+  // the rudder centred on the intercept heading, so that a player handed the
+  // controls here flies on straight into the gate with no key.
   bool readyForGate() const {
-    return leg_ == Leg::intercept && ready_ && !turning_ && std::fabs(gateMiss_) <= 0.25f;
+    return leg_ == Leg::intercept && ready_ && steady_ && !turning_ &&
+           std::fabs(gateMiss_) <= 0.25f;
   }
 
   // High enough that the descent begun just before the capture meets the
@@ -50,6 +53,8 @@ class EnRouteFlying {
   bool goingRound_ = false;
   bool gliding_ = false;
   bool ready_ = false;
+  // The rudder centred and the compass on the intercept heading.
+  bool steady_ = false;
   float gateDistance_ = 0;
   // nm right of the middle of the gate that the present heading passes.
   float gateMiss_ = 0;

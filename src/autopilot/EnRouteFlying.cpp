@@ -27,6 +27,8 @@ constexpr float degreesPerMile = 60;
 // Within this of the gate the intercept heading stays left of the final
 // course.
 constexpr float nearGate = 3;
+// Within this of the approach height the aircraft is level there, feet.
+constexpr float levelBand = 150;
 // Off the intercept line by less than this, nm, the heading is not
 // corrected: the intercept heading passes within it of the middle of the
 // gate, well inside the gate's half width of about 0.48 nm.
@@ -89,6 +91,7 @@ bool EnRouteFlying::configured(const FlightView& v) const {
 
 void EnRouteFlying::updateLeg(const FlightView& v, const LineOffset& line, float toEntry) {
   ready_ = configured(v);
+  descending_ = v.pitch < 0 && v.altitude > approachAltitude + levelBand;
   steady_ = v.rudder == 0 && std::round(v.heading) == chart_.interceptHeading;
   // After going round, the line counts again only from the entry on.
   if (goingRound_ && toEntry < 1.5f) goingRound_ = false;
@@ -194,7 +197,7 @@ std::string_view EnRouteFlying::key(const FlightView& v) {
     return turn;
   if (!pitch.empty()) return pitch;
   if (!thrust.empty()) return thrust;
-  const bool low = std::fabs(v.altitude - approachAltitude) <= 150;
+  const bool low = std::fabs(v.altitude - approachAltitude) <= levelBand;
   // The wheels go down early, as they cost nothing; the flaps once down at
   // the approach height and slow.
   if (leg_ != Leg::enRoute) {

@@ -22,7 +22,10 @@ class EnRouteFlying {
 
   std::string_view key(const FlightView& v);
 
-  Leg leg() const { return leg_; }
+  // What it is doing, as the demo's row says it: it descends once the nose
+  // is down on the way to the approach height; until then, and level there
+  // on the way to the entry, it is en route.
+  Leg leg() const { return leg_ == Leg::descent && !descending_ ? Leg::enRoute : leg_; }
   // nm from the middle of the gate, by the Omega readout.
   float gateDistance() const { return gateDistance_; }
   // On the intercept line, slowed and configured, on a heading that takes
@@ -53,6 +56,8 @@ class EnRouteFlying {
   bool goingRound_ = false;
   bool gliding_ = false;
   bool ready_ = false;
+  // The nose down, above the approach height.
+  bool descending_ = false;
   // The rudder centred and the compass on the intercept heading.
   bool steady_ = false;
   float gateDistance_ = 0;

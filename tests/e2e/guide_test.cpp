@@ -370,6 +370,13 @@ TEST(Guide, FollowingTheReadmeLandsAtTheNearestApproach) {
   }
 }
 
+// "112.8": the approach's frequency as typed, for the traces.
+std::string approachName(float freq) {
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  return std::string(text, res.ptr);
+}
+
 // Handed the controls at the gate, a newcomer who knows only the README's
 // words for it and the row's course, and then "The ILS, the flare and the
 // landing", lands at every approach: on time, and two passes late on the lamp.
@@ -393,7 +400,7 @@ TEST(Guide, FromTheGateThePracticeWordsLandAtEveryApproach) {
           return player.nextKey();
         };
         const Ending ending = run.fly();
-        SCOPED_TRACE(std::to_string(freq).substr(0, 5) + " seed " + std::to_string(seed) + ", " +
+        SCOPED_TRACE(approachName(freq) + " seed " + std::to_string(seed) + ", " +
                      std::to_string(late) + " passes late");
         EXPECT_TRUE(run.replay.handOver());
         EXPECT_EQ(ending, Ending::outcome(0))

@@ -147,9 +147,23 @@ Card keyCard(Phase phase, int compression) {
   return boxed(phase == Phase::departure ? "DEPARTURE KEYS" : "FLIGHT KEYS", lines);
 }
 
-Card pauseCard() {
+Card pauseCard(const ScreenModel& under) {
   const std::string howToGoOn = "PRESS P TO GO ON";
-  return boxed({}, {centred("PAUSED", howToGoOn.size()), howToGoOn});
+  Card card = boxed({}, {centred("PAUSED", howToGoOn.size()), howToGoOn});
+  if (phaseOnScreen(under) == Phase::flight) {
+    // Rows 18 to 23 right of column 48 stay blank all flight: the runway
+    // picture ends on row 17.
+    card.top = 19;
+    card.left = 54;
+  } else if (under.text(0, 11, 6) == "THRUST") {
+    // Left of the runway's left edge (column 23 on row 13) and below the
+    // horizon; the instruments are all above it.
+    card.top = 10;
+    card.left = 1;
+  } else {
+    card.top = ScreenModel::rows - 1 - static_cast<int>(card.rows.size());
+  }
+  return card;
 }
 
 Card quitCard() {

@@ -29,7 +29,11 @@ struct Card {
 // The keys of the phase, the host's own keys with the time compression in
 // force, and for the flight the approaches of the navigation table.
 Card keyCard(Phase phase, int compression);
-Card pauseCard();
+// Placed where it hides nothing the pilot reads on the picture under it:
+// on the flight panel below the runway picture, right of the VOR box; on
+// the departure screen left of the runway, below the horizon; elsewhere
+// (the briefing) low in the middle, below the text.
+Card pauseCard(const ScreenModel& under);
 Card quitCard();
 
 // The console bytes that draw the card over whatever is on screen: reverse

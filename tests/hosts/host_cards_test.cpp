@@ -2,7 +2,9 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "departure/DepartureStart.h"
@@ -12,6 +14,7 @@
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -31,7 +34,7 @@ TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
       {"departure keys", keyCard(Phase::departure, 1)},
       {"departure keys at x8", keyCard(Phase::departure, 8)},
       {"flight keys", keyCard(Phase::flight, 2)},
-      {"pause", pauseCard()},
+      {"pause", pauseCard(ScreenModel{})},
       {"question", quitCard()},
   };
   for (const Case& c : cases) {
@@ -58,6 +61,46 @@ TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
   }
 }
 
+// On every picture of whole flights (the briefing's two screens, each pass
+// of the departure, the way there, the approach with the runway in sight and
+// the roll-out), the pause card stands inside the picture on cells that are
+// all blank: it hides nothing a paused pilot reads, and no pass runs under
+// it to draw there.
+TEST(HostCards, ThePauseCardHidesNothingOnAnyPicture) {
+  std::set<std::pair<int, int>> places;
+  for (float freq : {112.8f, 115.9f}) {
+    testing::PilotedRun run(4, freq);
+    run.con.captureBytes = false;
+    int covered = 0;
+    const auto check = [&](const ScreenModel& screen, int pass) {
+      const Card card = pauseCard(screen);
+      ASSERT_GE(card.top, 1);
+      ASSERT_LE(card.top + static_cast<int>(card.rows.size()), ScreenModel::rows);
+      ASSERT_GE(card.left, 0);
+      ASSERT_LE(card.left + card.width(), ScreenModel::columns);
+      places.insert({card.top, card.left});
+      for (int r = 0; r < static_cast<int>(card.rows.size()); ++r)
+        for (int c = 0; c < card.width(); ++c)
+          if (screen.cell(card.top + r, card.left + c).ch != ' ') ++covered;
+      EXPECT_EQ(covered, 0) << freq << " pass " << pass << " the card at row " << card.top
+                            << ", column " << card.left << " covers\n"
+                            << screen.text(card.top) << "\n"
+                            << screen.text(card.top + 1);
+    };
+    for (const ScreenModel& briefing : run.con.pauseScreens) check(briefing, 0);
+    run.con.keySource = [&]() -> std::string {
+      if (covered == 0) check(run.con.screen, run.con.reads);
+      return {};
+    };
+    EXPECT_EQ(run.fly(), Ending::outcome(0)) << freq;
+    EXPECT_GT(run.con.reads, 100) << freq;
+    ASSERT_EQ(run.con.pauses.size(), 2u) << freq;
+    for (const ScreenModel& briefing : run.con.pauseScreens) check(briefing, 0);
+  }
+  // The briefing, the departure and the flight panel each have their place.
+  EXPECT_EQ(places.size(), 3u);
+}
+
 TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
   struct Case {
     const char* what;
@@ -76,7 +119,7 @@ TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
        {"FLIGHT KEYS", "TUNE THE VOR", "REVERSE THRUST", "MISSED APPROACH", "APPROACH FREQ",
         "GATE RADIAL", "FINAL COURSE", "ANY KEY GOES ON", "PAUSE", "QUIT", "TIME x4"},
        {"BRAKES"}},
-      {"pause", pauseCard(), {"PAUSED", "PRESS P TO GO ON"}, {}},
+      {"pause", pauseCard(ScreenModel{}), {"PAUSED", "PRESS P TO GO ON"}, {}},
       {"question", quitCard(), {"QUIT THE FLIGHT? (Y/N)"}, {}},
   };
   for (const Case& c : cases) {

@@ -170,7 +170,24 @@ Card quitCard() {
   return boxed({}, {"QUIT THE FLIGHT? (Y/N)"});
 }
 
-std::string cardBytes(const Card& card) {
+Card clippedToPicture(const Card& card) {
+  Card out;
+  const int first = std::max(0, -card.left);
+  const int last = std::min(card.width(), ScreenModel::columns - card.left);
+  out.top = std::max(card.top, 0);
+  out.left = std::max(card.left, 0);
+  if (first >= last) return out;
+  for (int r = 0; r < static_cast<int>(card.rows.size()); ++r) {
+    const int row = card.top + r;
+    if (row < 0 || row >= ScreenModel::rows) continue;
+    out.rows.push_back(card.rows[static_cast<std::size_t>(r)].substr(
+        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+  }
+  return out;
+}
+
+std::string cardBytes(const Card& whole) {
+  const Card card = clippedToPicture(whole);
   std::string out;
   out += revOff;
   out += cursorOff;

@@ -36,7 +36,13 @@ Card keyCard(Phase phase, int compression);
 Card pauseCard(const ScreenModel& under);
 Card quitCard();
 
-// The console bytes that draw the card over whatever is on screen: reverse
+// The part of the card that lies on the 24x80 picture, to be drawn in its
+// place: the rows above or below it dropped, the columns left or right of
+// it cut from every row alike. Nothing (no rows) when none of it is on it.
+Card clippedToPicture(const Card& card);
+
+// The console bytes that draw the card over whatever is on screen (the
+// part on the picture): reverse
 // video off, the cursor hidden. Only a repaint brings the picture back.
 std::string cardBytes(const Card& card);
 

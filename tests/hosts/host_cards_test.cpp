@@ -101,6 +101,64 @@ TEST(HostCards, ThePauseCardHidesNothingOnAnyPicture) {
   EXPECT_EQ(places.size(), 3u);
 }
 
+// A card larger than the picture or partly beside it is cut to the picture:
+// what is drawn is exactly the card's cells that lie on the 24x80 screen,
+// every row of one width inside it, and nothing when none lies on it.
+TEST(HostCards, ACardBeyondThePictureIsCutToIt) {
+  const auto cardOf = [](int top, int left, int rows, int width) {
+    Card card;
+    card.top = top;
+    card.left = left;
+    for (int r = 0; r < rows; ++r) {
+      std::string row;
+      for (int c = 0; c < width; ++c) row += static_cast<char>('A' + (r * 7 + c) % 26);
+      card.rows.push_back(row);
+    }
+    return card;
+  };
+  struct Case {
+    const char* what;
+    Card card;
+    std::size_t rows;
+    int width;
+  };
+  const Case cases[] = {
+      {"wider than the screen", cardOf(3, 0, 4, 100), 4, 80},
+      {"wider on both sides", cardOf(3, -10, 4, 100), 4, 80},
+      {"from the left of it", cardOf(3, -5, 4, 20), 4, 15},
+      {"over the right edge", cardOf(3, 70, 4, 20), 4, 10},
+      {"taller than the screen", cardOf(-3, 10, 30, 10), 24, 10},
+      {"over the bottom", cardOf(22, 10, 5, 10), 2, 10},
+      {"right of it", cardOf(3, 80, 4, 10), 0, 0},
+      {"far right of it", cardOf(3, 2000, 4, 10), 0, 0},
+      {"left of it", cardOf(3, -10, 4, 10), 0, 0},
+      {"below it", cardOf(24, 0, 4, 10), 0, 0},
+      {"above it", cardOf(-4, 0, 4, 10), 0, 0},
+      {"on it", cardOf(5, 30, 4, 20), 4, 20},
+  };
+  for (const Case& c : cases) {
+    const Card cut = clippedToPicture(c.card);
+    EXPECT_EQ(cut.rows.size(), c.rows) << c.what;
+    EXPECT_EQ(cut.width(), c.width) << c.what;
+    for (const std::string& row : cut.rows) EXPECT_EQ(row.size(), cut.rows[0].size()) << c.what;
+    // Drawn, the cells are the card's own where it lies on the screen and
+    // blank elsewhere.
+    ScreenModel screen;
+    screen.feed(cardBytes(c.card));
+    for (int r = 0; r < ScreenModel::rows; ++r)
+      for (int col = 0; col < ScreenModel::columns; ++col) {
+        const int cr = r - c.card.top;
+        const int cc = col - c.card.left;
+        const bool onCard =
+            cr >= 0 && cr < static_cast<int>(c.card.rows.size()) && cc >= 0 && cc < c.card.width();
+        const char want =
+            onCard ? c.card.rows[static_cast<std::size_t>(cr)][static_cast<std::size_t>(cc)] : ' ';
+        ASSERT_EQ(screen.cell(r, col).ch, static_cast<std::uint8_t>(want))
+            << c.what << " at row " << r << ", column " << col;
+      }
+  }
+}
+
 TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
   struct Case {
     const char* what;

@@ -108,6 +108,19 @@ class StateHome {
 // inherits it.
 inline StateHome stateHome;
 
+// The briefing's pauses (7 s and 3 s) a tenth as long in every binary a
+// test starts, so that tests wait for what the game draws and not for
+// pauses meant for players (see TerminalHost). Set up before main, as
+// stateHome is.
+inline constexpr const char* pauseDivisorVariable = "FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR";
+inline const bool shortPauses = ::setenv(pauseDivisorVariable, "10", 1) == 0;
+
+// A sh command run with the players' pauses, for the tests that measure
+// them.
+inline std::string withPlayersPauses(const std::string& command) {
+  return std::string("unset ") + pauseDivisorVariable + "; " + command;
+}
+
 class TmuxPane {
  public:
   TmuxPane(int width, int height) {

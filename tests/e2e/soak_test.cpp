@@ -82,7 +82,13 @@ class RandomKeys : public Console {
 };
 
 TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
+  // Under the sanitizers a pass costs ten times as much; a quarter of the
+  // passes still takes every phase through many runs.
+#ifdef FLIGHTSIM_SANITIZED
+  long target = 250000;
+#else
   long target = 1000000;
+#endif
   if (const char* env = std::getenv("FLIGHTSIM_SOAK_PASSES")) target = std::atol(env);
   std::mt19937 gen(20261222);
   std::map<std::pair<int, int>, int> endings;

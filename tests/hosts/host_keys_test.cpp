@@ -2,6 +2,7 @@
 // question before quitting and the time compression. They never reach the
 // game, and nothing of the game moves while a card is up.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -193,6 +194,35 @@ TEST_F(HostKeysTest, TimeCompressionShortensThePassesNotThePauses) {
   const auto pauseStart = Clock::now();
   host.pause(400);
   EXPECT_GE(Clock::now() - pauseStart, 400ms);
+}
+
+// The tests' variable divides the pauses only when it holds a whole
+// divisor from 2 to 1000; anything else keeps the players' pauses.
+TEST_F(HostKeysTest, OnlyAWholeDivisorInTheTestsVariableShortensThePauses) {
+  const char* variable = "FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR";
+  struct Case {
+    const char* value;  // nullptr: unset
+    bool shortened;
+  };
+  const Case cases[] = {{nullptr, false}, {"10", true},   {"1000", true}, {"1", false},
+                        {"0", false},     {"-10", false}, {"10x", false}, {"", false},
+                        {"1001", false},  {"x", false}};
+  for (const Case& c : cases) {
+    if (c.value)
+      ::setenv(variable, c.value, 1);
+    else
+      ::unsetenv(variable);
+    PipeHost host(keys(), 0.01);
+    const auto start = Clock::now();
+    host.pause(300);
+    const auto took = Clock::now() - start;
+    const char* what = c.value ? c.value : "unset";
+    if (c.shortened)
+      EXPECT_LT(took, 250ms) << what;
+    else
+      EXPECT_GE(took, 300ms) << what;
+  }
+  ::unsetenv(variable);
 }
 
 // The key card of the flight lists the approaches of the navigation table:

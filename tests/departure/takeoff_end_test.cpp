@@ -7,6 +7,7 @@
 #include "departure/DepartureStart.h"
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
+#include "support/DepartureFixture.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
@@ -19,15 +20,8 @@ using testing::FakeConsole;
 using testing::ScriptedRandom;
 using Next = DeparturePass::Next;
 
-struct TakeoffEnd : ::testing::Test {
-  FakeConsole fake;
-  ScriptedRandom random{0.75f};
-  Sim sim{fake, random};
-
-  void SetUp() override {
-    departureStartUp(sim);
-    runDeparturePass(sim, true);
-  }
+struct TakeoffEnd : testing::DepartureFixture {
+  TakeoffEnd() : DepartureFixture(0.75f) {}
   // The end of the runway in view, as a run-out finds it.
   void runOut(float rollDistFt, float flaps) {
     sim.dep.rollStarted = 1;

@@ -66,6 +66,15 @@ inline bool waitFor(const std::function<bool()>& cond,
   }
 }
 
+// As waitFor, and a failure that says what was awaited when it never came.
+inline bool awaitFor(const std::string& what, const std::function<bool()>& cond,
+                     std::chrono::milliseconds timeout = patience) {
+  if (waitFor(cond, timeout)) return true;
+  ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(timeout).count()
+                << " s for " << what;
+  return false;
+}
+
 // Splits UTF-8 text into characters, so that columns count cells, not bytes.
 inline std::vector<std::string> characters(const std::string& line) {
   std::vector<std::string> out;
@@ -223,7 +232,7 @@ class TmuxPane {
   // The pid of the pane process's child (the binary under a wrapping sh).
   int childPid() {
     int child = 0;
-    waitFor([&] {
+    awaitFor("the pane's process to start the binary", [&] {
       const int p = pid();
       std::istringstream in(
           readFile("/proc/" + std::to_string(p) + "/task/" + std::to_string(p) + "/children"));
@@ -279,7 +288,7 @@ inline std::string keepingModes(TmuxPane& pane, const std::string& args) {
 // with a line end).
 inline std::string statusOf(TmuxPane& pane, const std::string& name) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the whole file " + name + " of the pane", [&] {
     s = readFile(pane.file(name));
     return !s.empty() && s.back() == '\n';
   });
@@ -290,7 +299,7 @@ inline std::string statusOf(TmuxPane& pane, const std::string& name) {
 // kept.
 inline std::string exitStatus(TmuxPane& pane) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the binary's exit status and the modes after it", [&] {
     s = readFile(pane.file("status"));
     return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
   });

@@ -256,10 +256,18 @@ std::string screenAfter(const RunBytes& run, std::size_t pass) {
   const std::size_t end = pass < run.passStarts.size() ? run.passStarts[pass] : run.stream.size();
   ScreenModel screen;
   screen.feed(std::string_view(run.stream).substr(0, end));
-  std::string s = "+" + std::string(ScreenModel::columns, '-') + "+\n";
-  for (int r = 0; r < ScreenModel::rows; ++r)
-    s += "|" + screen.text(r, 0, ScreenModel::columns) + "|\n";
-  return s + "+" + std::string(ScreenModel::columns, '-') + "+\n";
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) of
+  // "|" + text.
+  std::string edge(ScreenModel::columns + 3, '-');
+  edge.front() = edge[ScreenModel::columns + 1] = '+';
+  edge.back() = '\n';
+  std::string s = edge;
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    s += '|';
+    s += screen.text(r, 0, ScreenModel::columns);
+    s += "|\n";
+  }
+  return s + edge;
 }
 
 namespace {

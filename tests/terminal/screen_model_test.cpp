@@ -92,7 +92,10 @@ std::string rowList(const Rows& rows) {
   if (rows.all()) return "all";
   std::string s;
   for (int r = 0; r < ScreenModel::rows; ++r)
-    if (rows.test(r)) s += (s.empty() ? "" : " ") + std::to_string(r);
+    if (rows.test(r)) {
+      if (!s.empty()) s += ' ';
+      s += std::to_string(r);
+    }
   return s;
 }
 

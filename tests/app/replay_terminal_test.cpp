@@ -44,7 +44,7 @@ Captured runCaptured(const std::string& command, const std::string& cwd) {
   pane.tmux("pipe-pane -t t -o " + shQuote("cat >> " + pane.file("bytes")));
   shell("touch " + go);
   Captured c;
-  waitFor([&] {
+  awaitFor("the command's exit status and the modes after it", [&] {
     c.status = readFile(pane.file("status"));
     return !c.status.empty() && !readFile(pane.file("after")).empty();
   });

@@ -22,8 +22,8 @@ CMAKE_FLAGS += $(TOOLS_FLAGS)
 TOOLS_FLAGS = -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=ON
 DEPS_TASK = test
 
-.PHONY: run test build configure bench measure fuzz clean deps deb check-deb check-maths check-builds web
-.PHONY: web-test
+.PHONY: run test build configure bench measure fuzz clean deps deb check-deb check-maths \
+  check-builds web web-test
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -77,8 +77,11 @@ check-builds: deps
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_FUZZ=ON -DFLIGHTSIM_BENCH=OFF \
 	  -DFLIGHTSIM_WERROR=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_screen fuzz_game fuzz_flight fuzz_replay \
+	  fuzz_seed_flights
 	mkdir -p build-fuzz/corpus-screen build-fuzz/corpus-game build-fuzz/corpus-flight \
+	  build-fuzz/corpus-replay
+	./build-fuzz/fuzz_seed_flights tests/streams/runs.txt build-fuzz/corpus-flight \
 	  build-fuzz/corpus-replay
 	./build-fuzz/fuzz_screen -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-screen
 	./build-fuzz/fuzz_game -max_total_time=$(FUZZ_SECONDS) -max_len=512 build-fuzz/corpus-game

@@ -28,10 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text += starts[data[0] % 4];
   text += '\n';
   text.append(reinterpret_cast<const char*>(data + 1), size - 1);
-  const ReadResult r = readFlightText(text, "fuzz");
+  // As the replay reads a file: checked whole without its inputs, then its
+  // keys streamed as they are flown.
+  ReadOptions options;
+  options.keepInputs = false;
+  const ReadResult r = readFlightText(text, "fuzz", options);
   // Long flights take long to fly, not to check: keep the runs short.
   if (!r.flight || r.flight->lastPass > 3000) return 0;
-  FlightParts parts(*r.flight);
+  FlightStream events(text, "fuzz", options);
+  FlightParts parts(*r.flight, events);
   QuietConsole quiet;
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
   parts.addTo(replay);
@@ -44,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t pilots = parts.pilot() ? parts.pilot()->passes() : 0;
   if (replay.pass() > std::max(parts.file().lastPass(), pilots) + 1) std::abort();
   if (record.passes.size() != replay.pass()) std::abort();
+  if (!parts.file().readError().empty()) std::abort();
   return 0;
 }

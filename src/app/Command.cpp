@@ -19,7 +19,7 @@ int runCommand(int argc, const char* const* argv, const Environment& env) {
     case Mode::version:
       return printText(versionText(), "version");
     case Mode::logbook:
-      return runLogbook(env);
+      return runLogbook(*options, env);
     case Mode::debrief:
       return runDebrief(*options, env);
     case Mode::replay:

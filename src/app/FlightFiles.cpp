@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 
+#include "posix/Descriptor.h"
+#include "posix/Printable.h"
 #include "recorder/FlightDirectory.h"
 #include "recorder/FlightReader.h"
 #include "recorder/Logbook.h"
@@ -12,7 +15,15 @@
 namespace flightsim::app {
 
 std::filesystem::path flightsDir(const Environment& env, std::string& error) {
-  return flightsDirectory(env.xdgStateHome, env.home, error);
+  std::filesystem::path dir = flightsDirectory(env.xdgStateHome, env.home, error);
+  // Nothing is recorded in, listed from or flown from a directory someone
+  // else could have put there (made only once a flight is recorded).
+  std::string why;
+  if (!dir.empty() && !openFlightsDirectory(dir, why, false) && !why.empty()) {
+    error = why;
+    dir.clear();
+  }
+  return dir;
 }
 
 std::optional<RecordTarget> recordTarget(const Options& options, const Environment& env,
@@ -26,8 +37,18 @@ std::optional<RecordTarget> recordTarget(const Options& options, const Environme
     // terminal is taken.
     struct stat st {};
     if (::lstat(t.path.c_str(), &st) == 0) {
-      error = printable(t.path.native(), 200, true) +
-              " exists: a flight is never recorded over another file";
+      error = shown(t.path) + " exists: a flight is never recorded over another file";
+      return std::nullopt;
+    }
+    // Nor is a flight flown only to find there was nowhere to keep it.
+    const std::filesystem::path parent = t.path.has_parent_path() ? t.path.parent_path() : ".";
+    const bool there = ::stat(parent.c_str(), &st) == 0;
+    if (!there || !S_ISDIR(st.st_mode)) {
+      const bool missing = !there && (errno == ENOENT || errno == ENOTDIR);
+      error = "cannot record to " + shown(t.path) + ": " +
+              (missing ? "there is no directory " + shown(parent)
+               : there ? shown(parent) + " is not a directory"
+                       : shown(parent) + ": " + errnoText(errno));
       return std::nullopt;
     }
     return t;
@@ -53,8 +74,12 @@ FlightWriter openWriter(const RecordTarget& target, const FlightHeader& header) 
   switch (target.kind) {
     case RecordTarget::Kind::file:
       return FlightWriter::toFile(target.path, header);
-    case RecordTarget::Kind::directory:
-      return FlightWriter::inDirectory(target.path, header);
+    case RecordTarget::Kind::directory: {
+      // Checked again, and recorded into through the descriptor checked.
+      std::string error;
+      const Descriptor dir = openFlightsDirectory(target.path, error);
+      return FlightWriter::inDirectory(dir, target.path, error, header);
+    }
     case RecordTarget::Kind::none:
       break;
   }
@@ -67,24 +92,9 @@ std::string recordingProblem(const RecordTarget& target, const FlightWriter& wri
   return {};
 }
 
-namespace {
-
-// Why this program cannot fly the file, or "": a practice start needs the
-// autopilot to fly the part before it, to an approach of the station table.
-std::string cannotFly(const LoadedFlight& loaded) {
-  const FlightHeader& h = loaded.flight.header;
-  if (!practicePoint(h.start) || practiceApproach(h)) return {};
-  std::string start(startPointName(h.start));
-  start += ' ';
-  appendFloat(start, h.approach);
-  return loaded.name + " begins at a practice start (\"start " + start +
-         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
-}
-
-}  // namespace
-
 std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
-                                       std::string& error) {
+                                       std::string& error, std::uint64_t maxPass,
+                                       std::string_view tooLongFor) {
   LoadedFlight loaded;
   if (file == "last") {
     const std::filesystem::path dir = flightsDir(env, error);
@@ -94,18 +104,27 @@ std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment&
   } else {
     loaded.path = std::string(file);
   }
-  ReadOptions options;
+  // Checked whole first, in a fixed buffer, so that a damaged file is
+  // refused before the terminal is touched; flown from the same open file.
+  ReadOptions& options = loaded.options;
   options.programVersion = programVersion();
-  ReadResult read = readFlightFile(loaded.path, options);
+  options.keepInputs = false;
+  options.maxPass = maxPass;
+  options.tooLongFor = tooLongFor;
+  options.startRule = cannotFlyStart;
+  ReadResult read = readFlightFile(loaded.path, options, loaded.file);
   if (!read) {
     error = read.error;
     return std::nullopt;
   }
-  loaded.name = printable(loaded.path.native(), 200, true);
+  loaded.name = shown(loaded.path);
   loaded.flight = std::move(*read.flight);
   loaded.warnings = std::move(read.warnings);
-  if (error = cannotFly(loaded); !error.empty()) return std::nullopt;
   return loaded;
+}
+
+std::unique_ptr<FlightStream> flightEvents(const LoadedFlight& loaded) {
+  return std::make_unique<FlightStream>(loaded.file.get(), loaded.name, loaded.options);
 }
 
 }  // namespace flightsim::app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,13 +10,16 @@
 
 #include "app/Options.h"
 #include "app/Output.h"
+#include "posix/Descriptor.h"
 #include "recorder/Flight.h"
+#include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
 
 namespace flightsim::app {
 
 // Where flights are kept, from the environment; empty with error when
-// neither XDG_STATE_HOME nor HOME gives a place.
+// neither XDG_STATE_HOME nor HOME gives a place, or when the directories
+// there are not the user's own.
 std::filesystem::path flightsDir(const Environment& env, std::string& error);
 
 // Where a flight is recorded, settled before the terminal is taken.
@@ -45,11 +49,15 @@ FlightWriter openWriter(const RecordTarget& target, const FlightHeader& header);
 // The message for a writer's failure, or for a target without a place.
 std::string recordingProblem(const RecordTarget& target, const FlightWriter& writer);
 
-// A flight file read whole for a replay or a debrief.
+// A flight file checked whole for a replay or a debrief, and kept open:
+// its keys are read from it as they are flown (events()).
 struct LoadedFlight {
   std::filesystem::path path;
   std::string name;  // the path as printed
+  // What the file holds, without its keys and answers.
   Flight flight;
+  Descriptor file;
+  ReadOptions options;
   // Said before the flight flies: a torn last line, another version.
   std::vector<std::string> warnings;
 };
@@ -57,7 +65,13 @@ struct LoadedFlight {
 // FILE, or "last" for the most recent flight, read and checked; nothing,
 // with error (the file's name, the line and what is wrong, or why this
 // program cannot fly it), when it is refused. Reads only.
+// maxPass: refuse a flight of more passes, too long for `tooLongFor`, as
+// soon as the reading comes to one (0: any length).
 std::optional<LoadedFlight> loadFlight(std::string_view file, const Environment& env,
-                                       std::string& error);
+                                       std::string& error, std::uint64_t maxPass = 0,
+                                       std::string_view tooLongFor = {});
+
+// The events of a loaded flight from the start of its file.
+std::unique_ptr<FlightStream> flightEvents(const LoadedFlight& loaded);
 
 }  // namespace flightsim::app

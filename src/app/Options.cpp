@@ -7,6 +7,7 @@
 
 #include "autopilot/Approaches.h"
 #include "autopilot/PilotKeys.h"
+#include "recorder/FlightFormat.h"
 #include "state/FloatChars.h"
 
 namespace flightsim::app {
@@ -14,11 +15,12 @@ namespace flightsim::app {
 namespace {
 
 constexpr std::string_view usageHead =
-    "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
+    "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52]\n"
+    "                 [--record FILE | --no-record]\n"
     "       flightsim --demo [--approach FREQ] [--seed N] [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --start gate|final [--approach FREQ] [--seed N] [--pace SECONDS]\n"
-    "                 [--vt52] [--record FILE | --no-record]\n"
+    "       flightsim --start gate|final [--approach FREQ] [--seed N]\n"
+    "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long]\n"
@@ -63,7 +65,8 @@ constexpr std::string_view usageOptions =
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
     "  --logbook       list the recorded flights, newest first\n"
-    "  --long          with --logbook: the flights' full file names\n"
+    "  --long          with --logbook: each flight's file, seed, approach and\n"
+    "                  touchdown on a second line\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
     "                  as an SVG picture (default: FILE with .svg)\n"
     "  --csv           with --debrief: a table of every pass instead (default:\n"
@@ -127,7 +130,8 @@ std::optional<double> parsePace(std::string_view text) {
   double v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = floatFromChars(text.data(), end, v, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0)
+  // The same range a flight file's pace is read in.
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || !validPace(v))
     return std::nullopt;
   return v;
 }
@@ -211,7 +215,10 @@ constexpr OptionSpec optionTable[] = {
     {"--pace", "", Takes::value,
      [](Options& o, std::string_view v) {
        o.pace = parsePace(v);
-       return o.pace ? std::string() : badValue("--pace", v, "seconds, 0 or more");
+       if (o.pace) return std::string();
+       std::string range = "seconds, 0 to ";
+       appendDouble(range, maxPace);
+       return badValue("--pace", v, range);
      }},
     {"--vt52", "", Takes::nothing, setFlag<&Options::vt52>},
     {"--record", "", Takes::fileName, setFile<&Options::record>},

@@ -25,13 +25,13 @@ struct Options {
   // The flight file of --replay and --debrief, or "last".
   std::string flight;
   bool csv = false;
+  // --logbook --long: a second line a flight.
+  bool logbookLong = false;
   std::optional<std::string> output;
   // --start: where the player takes over from the autopilot.
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
-  // --long with --logbook: the flights' full file names.
-  bool logbookLong = false;
 };
 
 // Seconds per pass of a new flight when --pace is not given.

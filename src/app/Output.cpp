@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
+
+#include "posix/Descriptor.h"
 
 namespace flightsim::app {
 
@@ -24,8 +25,7 @@ int printText(std::string_view text, std::string_view what) {
   errno = 0;
   if (writeOut(text)) return 0;
   const int err = errno;
-  say("cannot write the " + std::string(what) + ": " +
-      (err != 0 ? std::strerror(err) : "write error"));
+  say("cannot write the " + std::string(what) + ": " + (err != 0 ? errnoText(err) : "write error"));
   return 1;
 }
 

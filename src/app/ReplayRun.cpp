@@ -1,9 +1,13 @@
 // A recorded flight flown again on screen, and taken over at any key.
+#include <charconv>
+
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
+#include "posix/Printable.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
+#include "state/FloatChars.h"
 
 namespace flightsim::app {
 
@@ -22,6 +26,10 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
   std::vector<std::string> notes;
   const Flight& f = loaded.flight;
   const FileKeys& keys = parts.file();
+  if (!keys.readError().empty()) {
+    notes.push_back(keys.readError() + " (the file changed while it flew)");
+    return notes;
+  }
   if (const std::string how = parts.wentDifferently(); !how.empty()) {
     notes.push_back(how + ": this replay flew differently");
     return notes;
@@ -52,6 +60,23 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
   return notes;
 }
 
+// The row under the picture while the file flies: where it started, as the
+// demo's row is laid out.
+std::string replayCaption(const FlightHeader& h) {
+  std::string caption = "REPLAY";
+  if (h.start != StartPoint::briefing) {
+    caption += ' ';
+    for (const char c : startPointName(h.start))
+      caption += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    char freq[16];
+    const auto res =
+        floatToChars(freq, freq + sizeof freq, h.approach, std::chars_format::fixed, 1);
+    caption.append(" ").append(freq, res.ptr);
+  }
+  caption.resize(20, ' ');
+  return caption + "  ANY KEY TAKES OVER";
+}
+
 }  // namespace
 
 int runReplay(const Options& options, const Environment& env) {
@@ -74,7 +99,8 @@ int runReplay(const Options& options, const Environment& env) {
     say(error);
     return exitstatus::failed;
   }
-  FlightParts parts(flight);
+  const std::unique_ptr<FlightStream> events = flightEvents(*loaded);
+  FlightParts parts(flight, *events);
   ReplayConsole replay(*host, host->screen());
   parts.addTo(replay);
   RecordingConsole rec(replay);
@@ -82,11 +108,15 @@ int runReplay(const Options& options, const Environment& env) {
   // replayed part before it, from the same start, so that it too replays.
   // The file read is never written to.
   bool takenOver = false;
+  host->setCaption(replayCaption(flight.header));
   replay.onHandOver([&](const HandOver& h) {
+    host->setCaption("YOU HAVE THE CONTROLS");
     const FlightHeader& was = flight.header;
+    // The replayed part, read again from the start of the file.
+    const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
     rec.recordTakeover(
         openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
-        h.pass);
+        *replayed, h.pass);
     takenOver = true;
   });
   std::optional<Ending> ending;
@@ -96,8 +126,7 @@ int runReplay(const Options& options, const Environment& env) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);
     else if (!rec.writer().path().empty())
-      say("the flight you took over is recorded in " +
-          printable(rec.writer().path().native(), 200, true));
+      say("the flight you took over is recorded in " + shown(rec.writer().path()));
   }
   return status;
 }

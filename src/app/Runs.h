@@ -23,7 +23,7 @@ int runPlay(const Options& options, const Environment& env);
 int runDemo(const Options& options, const Environment& env);
 int runPractice(const Options& options, const Environment& env);
 int runReplay(const Options& options, const Environment& env);
-int runLogbook(const Environment& env);
+int runLogbook(const Options& options, const Environment& env);
 int runDebrief(const Options& options, const Environment& env);
 
 // The terminal to play on (the raw console byte stream with vt52); nothing,

@@ -1,7 +1,5 @@
 #include "autopilot/CaptionedPilot.h"
 
-#include <cmath>
-
 #include "autopilot/KeyCaption.h"
 
 namespace flightsim::autopilot {
@@ -34,13 +32,6 @@ void CaptionedPilot::tell(const std::string& what) {
   std::string caption = "DEMO " + what;
   caption.resize(5 + keyCaptionWidth, ' ');
   tell_(caption + "  ANY KEY TAKES OVER");
-}
-
-std::string practiceCaption(PracticePoint point, const ApproachChart& chart) {
-  if (point == PracticePoint::final) return "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
-  std::string course = std::to_string(std::lround(chart.finalCourse));
-  course.insert(0, course.size() < 3 ? 3 - course.size() : 0, '0');
-  return "PRACTICE: TURN ONTO " + course + " ACROSS THE GATE";
 }
 
 }  // namespace flightsim::autopilot

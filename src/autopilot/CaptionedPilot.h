@@ -44,8 +44,4 @@ class CaptionedPilot final : public KeySource {
   std::string told_;
 };
 
-// What the row under the picture says once the player has the controls at
-// a practice start.
-std::string practiceCaption(PracticePoint point, const ApproachChart& chart);
-
 }  // namespace flightsim::autopilot

@@ -1,6 +1,7 @@
 #include "debrief/FlightDebrief.h"
 
 #include <memory>
+#include <optional>
 
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefSvg.h"
@@ -40,9 +41,15 @@ StartKind debriefStart(StartPoint p) {
 
 }  // namespace
 
-Debriefed debriefFlight(const Flight& flight, std::string_view name, bool csv) {
+Debriefed debriefFlight(const Flight& flight, FlightEvents* events, std::string_view name,
+                        bool csv) {
   Debriefed out;
-  FlightParts parts(flight);
+  std::optional<FlightParts> made;
+  if (events != nullptr)
+    made.emplace(flight, *events);
+  else
+    made.emplace(flight);
+  FlightParts& parts = *made;
   const FileKeys& keys = parts.file();
   if (keys.lastPass() > maxDebriefPasses) {
     out.refusal = std::string(name) + ": a flight of more than ";
@@ -59,7 +66,9 @@ Debriefed debriefFlight(const Flight& flight, std::string_view name, bool csv) {
   collector.attach(*sim);
   const Ending ending = runProgram(*sim);
   const FlightRecord record = collector.finish(ending);
-  if (const std::string how = parts.wentDifferently(); !how.empty()) {
+  if (!keys.readError().empty()) {
+    out.warning = keys.readError() + " (the file changed while it flew)";
+  } else if (const std::string how = parts.wentDifferently(); !how.empty()) {
     out.warning = std::string(name) + " flew differently here: " + how;
   } else if (!replay.ranOut() && flight.end &&
              (ending != flight.end->ending || replay.pass() != flight.end->pass)) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "recorder/Flight.h"
+#include "recorder/FlightEvents.h"
 
 namespace flightsim::debrief {
 
@@ -21,7 +23,9 @@ struct Debriefed {
   std::string refusal;
 };
 
-// name: how the flight is called in what is said.
-Debriefed debriefFlight(const Flight& flight, std::string_view name, bool csv);
+// name: how the flight is called in what is said. events: the flight's
+// keys and answers read as it flies (nullptr: those kept in flight).
+Debriefed debriefFlight(const Flight& flight, FlightEvents* events, std::string_view name,
+                        bool csv);
 
 }  // namespace flightsim::debrief

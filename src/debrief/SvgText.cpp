@@ -1,43 +1,18 @@
 #include "debrief/SvgText.h"
 
 #include "debrief/NumberText.h"
+#include "posix/Printable.h"
 
 namespace flightsim::debrief {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of text, 0 if none.
-std::size_t utf8Length(std::string_view text) {
-  const auto c = static_cast<unsigned char>(text[0]);
-  std::size_t n = 0;
-  if (c >= 0xC2 && c <= 0xDF)
-    n = 2;
-  else if (c >= 0xE0 && c <= 0xEF)
-    n = 3;
-  else if (c >= 0xF0 && c <= 0xF4)
-    n = 4;
-  if (n == 0 || text.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  const auto c1 = static_cast<unsigned char>(text[1]);
-  // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-  if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
-      (c == 0xF4 && c1 > 0x8F))
-    return 0;
-  // U+FFFE and U+FFFF are no characters of XML.
-  if (c == 0xEF && c1 == 0xBF && static_cast<unsigned char>(text[2]) >= 0xBE) return 0;
-  return n;
-}
-
-}  // namespace
 
 void SvgText::escaped(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 0x80) {
-      // A document that is not well-formed UTF-8 is no document at all.
-      const std::size_t n = utf8Length(text.substr(i));
+      // A document that is not well-formed UTF-8 is no document at all,
+      // and a control or a noncharacter has no place in it either.
+      const std::size_t n = utf8CharLength(text.substr(i));
       if (n == 0) {
         out_.push_back('?');
       } else {

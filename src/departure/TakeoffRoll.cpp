@@ -41,6 +41,18 @@ constexpr float rotateMaxPitchDeg = 10;
 // The wheels leave the runway at this height, feet.
 constexpr float liftOffAltitudeFt = 25;
 
+// The "previous stripe" of the first roll pass, which erases it before it
+// draws its own: with no stripe drawn yet, the erase falls on row 23,
+// columns 5 to 75, under the runway view, where the panel's refresh redraws
+// the aircraft marker right after.
+constexpr float firstEraseRow = 23;
+constexpr float firstEraseCol = 5;
+constexpr float firstEraseLen = 71;
+
+// horizonRow once airborne. The sweep runs the line down to row 22 and reads
+// no row, so this only records that the view has become the sky.
+constexpr float sweepHorizonRow = 20;
+
 }  // namespace
 
 void burnDepartureFuel(FlightState& fs) {
@@ -105,21 +117,21 @@ DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& 
     dep.lastDriftSec = fs.clockSec;
     dep.rollSpeed = 0;
     dep.runwaySegment = 1;
-    dep.prevStripeRow = 23;
-    dep.prevStripeCol = 5;
-    dep.prevStripeLen = 71;
+    dep.prevStripeRow = firstEraseRow;
+    dep.prevStripeCol = firstEraseCol;
+    dep.prevStripeLen = firstEraseLen;
   }
   dep.rollAccel =
       (thrustUnitsAtRowZero - thrustUnitsPerRow * fs.thrustLever) * rollAccelPerThrustUnit;
   rollStep(fs, dep, random);
   if (fs.altitude <= 0) {
     if (dep.rollDistFt > runwayLengthFt || std::fabs(dep.lateralFt) > runwayHalfWidthFt) {
-      dep.takeoffFailure = 2;
+      dep.takeoffFailure = takeoffFailureOffRunway;
       return {Next::takeoffFailure};
     }
     if (fs.pitch > 0) {
       if (fs.airspeed < rotateMinKnots || fs.pitch > rotateMaxPitchDeg) {
-        dep.takeoffFailure = 1;
+        dep.takeoffFailure = takeoffFailureTailStrike;
         return {Next::takeoffFailure};
       }
       if (dep.flapsLowered != 0) {
@@ -139,7 +151,7 @@ DepartureStep departureStep(FlightState& fs, DepartureState& dep, const Tables& 
   burnDepartureFuel(fs);
   updateVertSpeed(fs);
   updateAltitude(fs);
-  dep.horizonRow = 20;
+  dep.horizonRow = sweepHorizonRow;
   return {Next::shortPass, true};
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "hosts/ScreenText.h"
+#include "posix/Descriptor.h"
 #include "terminal/Repaint.h"
 
 namespace flightsim {
@@ -38,7 +39,7 @@ std::unique_ptr<RawConsole> RawConsole::open(int outFd, int inFd, double pace, s
   int fd = inFd;
   bool own = false;
   if (!::isatty(fd)) {
-    fd = SignalWatch::aboveStdio(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    fd = openHigh(AT_FDCWD, "/dev/tty", O_RDWR | O_NOCTTY).release();
     own = true;
     if (fd < 0) {
       error = "no terminal to read keys from";

@@ -8,7 +8,9 @@
 namespace flightsim {
 namespace {
 
-constexpr int watched[7] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+// The signals caught, then the one ignored.
+constexpr int handled[8] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+constexpr int caughtCount = 7;
 
 // The one thing a handler may touch: where to write the signal's number.
 volatile std::sig_atomic_t pipeWriteFd = -1;
@@ -24,9 +26,9 @@ extern "C" void onSignal(int sig) {
   errno = saved;
 }
 
-struct sigaction handlerAction() {
+struct sigaction actionOf(void (*handler)(int)) {
   struct sigaction sa {};
-  sa.sa_handler = onSignal;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   // No SA_RESTART: a blocked read or write returns so the loop can look.
   sa.sa_flags = 0;
@@ -38,45 +40,38 @@ struct sigaction handlerAction() {
 SignalWatch::SignalWatch() {
   int fds[2];
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
-  fds[0] = aboveStdio(fds[0]);
-  fds[1] = aboveStdio(fds[1]);
-  if (fds[0] < 0 || fds[1] < 0) {
-    if (fds[0] >= 0) ::close(fds[0]);
-    if (fds[1] >= 0) ::close(fds[1]);
-    return;
+  Descriptor read(aboveStdio(fds[0]));
+  Descriptor write(aboveStdio(fds[1]));
+  if (!read || !write) return;
+  pipeWriteFd = write.get();
+  for (int i = 0; i < 8; ++i) {
+    const struct sigaction sa = actionOf(i < caughtCount ? onSignal : SIG_IGN);
+    if (::sigaction(handled[i], &sa, &previous_[i]) != 0) {
+      restore(i);
+      pipeWriteFd = -1;
+      return;
+    }
   }
-  readFd_ = fds[0];
-  writeFd_ = fds[1];
-  pipeWriteFd = writeFd_;
-  const struct sigaction sa = handlerAction();
-  for (int i = 0; i < 7; ++i) sigaction(watched[i], &sa, &previous_[i]);
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previousPipe_);
+  read_ = std::move(read);
+  write_ = std::move(write);
 }
 
 SignalWatch::~SignalWatch() {
-  if (readFd_ < 0) return;
-  for (int i = 0; i < 7; ++i) sigaction(watched[i], &previous_[i], nullptr);
-  sigaction(SIGPIPE, &previousPipe_, nullptr);
+  if (!read_) return;
+  restore(8);
   pipeWriteFd = -1;
-  ::close(readFd_);
-  ::close(writeFd_);
 }
 
-int SignalWatch::aboveStdio(int fd) {
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
+void SignalWatch::restore(int count) {
+  // Nothing to do about a handler that will not come back but go on.
+  for (int i = 0; i < count; ++i) ::sigaction(handled[i], &previous_[i], nullptr);
 }
 
 int SignalWatch::next() {
-  if (readFd_ < 0) return 0;
+  if (!read_) return 0;
   unsigned char b = 0;
   for (;;) {
-    const ssize_t n = ::read(readFd_, &b, 1);
+    const ssize_t n = ::read(read_.get(), &b, 1);
     if (n == 1) return b;
     if (n < 0 && errno == EINTR) continue;
     return 0;
@@ -84,19 +79,18 @@ int SignalWatch::next() {
 }
 
 void SignalWatch::stopSelf() {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, nullptr);
+  const struct sigaction dfl = actionOf(SIG_DFL);
+  // Raised with our handler in place it would only come back as a byte.
+  if (::sigaction(SIGTSTP, &dfl, nullptr) != 0) return;
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigset_t old;
-  sigprocmask(SIG_UNBLOCK, &set, &old);
+  const bool unblocked = ::sigprocmask(SIG_UNBLOCK, &set, &old) == 0;
   ::raise(SIGTSTP);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  const struct sigaction sa = handlerAction();
-  sigaction(SIGTSTP, &sa, nullptr);
+  if (unblocked) ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  const struct sigaction sa = actionOf(onSignal);
+  ::sigaction(SIGTSTP, &sa, nullptr);
 }
 
 }  // namespace flightsim

@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "recorder/FlightEvents.h"
 #include "state/ExitStatus.h"
 
 namespace flightsim {
-
-namespace {
-
-std::string eventStart(std::string_view name, std::uint64_t pass) {
-  std::string out(name);
-  out += ' ';
-  appendUnsigned(out, pass);
-  return out;
-}
-
-}  // namespace
 
 std::string Flight::keyAt(std::uint64_t pass) const {
   const auto it =
@@ -36,48 +26,8 @@ const RecordedAnswer* Flight::answerAt(std::uint64_t pass) const {
 
 std::string flightText(const Flight& f) {
   std::string out = headerLines(f.header);
-  std::size_t k = 0;
-  std::size_t a = 0;
-  std::size_t t = 0;
-  // Everything of one pass, in the order of the file, pass after pass.
-  const auto upTo = [&](std::uint64_t pass, bool inclusive) {
-    const auto before = [&](std::uint64_t p) { return inclusive ? p <= pass : p < pass; };
-    for (;;) {
-      std::uint64_t next = UINT64_MAX;
-      if (t < f.takeovers.size()) next = std::min(next, f.takeovers[t]);
-      if (k < f.keys.size()) next = std::min(next, f.keys[k].pass);
-      if (a < f.answers.size()) next = std::min(next, f.answers[a].pass);
-      if (next == UINT64_MAX || !before(next)) return;
-      if (t < f.takeovers.size() && f.takeovers[t] == next) out += takeoverLine(f.takeovers[t++]);
-      if (k < f.keys.size() && f.keys[k].pass == next) {
-        out += keyLine(next, f.keys[k].key);
-        ++k;
-      }
-      if (a < f.answers.size() && f.answers[a].pass == next) {
-        const RecordedAnswer& ans = f.answers[a++];
-        out += answerLine(next, ans.kind,
-                          ans.value ? std::optional<std::string_view>(ans.text) : std::nullopt);
-      }
-    }
-  };
-  // The summary events fall after the inputs of their own pass.
-  if (f.capture) {
-    upTo(f.capture->pass, true);
-    out += captureLine(f.capture->pass, f.capture->frequency);
-  }
-  if (f.touchdown) {
-    upTo(f.touchdown->pass, true);
-    out += touchdownLine(f.touchdown->pass, f.touchdown->along, f.touchdown->cross);
-  }
-  if (f.clock) {
-    upTo(f.clock->pass, true);
-    out += clockLine(f.clock->pass, f.clock->seconds);
-  }
-  if (f.end) {
-    upTo(f.end->pass, true);
-    out += endLine(f.end->pass, f.end->ending);
-  }
-  upTo(UINT64_MAX, true);
+  FlightEventsOf events(f);
+  while (const FlightEvent* e = events.next()) out += eventLine(*e);
   return out;
 }
 
@@ -124,59 +74,60 @@ std::string headerLines(const FlightHeader& h) {
   return out;
 }
 
+namespace {
+
+FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
+  FlightEvent e;
+  e.kind = kind;
+  e.pass = pass;
+  return e;
+}
+
+}  // namespace
+
 std::string keyLine(std::uint64_t pass, char key) {
-  std::string out = eventStart("key", pass);
-  out += ' ';
-  out += key;
-  out += '\n';
-  return out;
+  FlightEvent e = eventAt(EventKind::key, pass);
+  e.key = key;
+  return eventLine(e);
 }
 
 std::string answerLine(std::uint64_t pass, AnswerKind kind, std::optional<std::string_view> text) {
-  std::string out = eventStart("answer", pass);
-  out += ' ';
-  out += answerKindName(kind);
-  out += ' ';
-  if (text)
-    out += *text;
-  else
-    out += "cancel";
-  out += '\n';
-  return out;
+  FlightEvent e = eventAt(EventKind::answer, pass);
+  e.answer.kind = kind;
+  if (text) {
+    e.answer.text = *text;
+    e.answer.value = 0.0F;
+  }
+  return eventLine(e);
 }
 
 std::string takeoverLine(std::uint64_t pass) {
-  return eventStart("takeover", pass) + '\n';
+  return eventLine(eventAt(EventKind::takeover, pass));
 }
 
 std::string captureLine(std::uint64_t pass, float frequency) {
-  std::string out = eventStart("capture", pass);
-  out += ' ';
-  appendFloat(out, frequency);
-  out += '\n';
-  return out;
+  FlightEvent e = eventAt(EventKind::capture, pass);
+  e.frequency = frequency;
+  return eventLine(e);
 }
 
 std::string touchdownLine(std::uint64_t pass, float along, float cross) {
-  std::string out = eventStart("touchdown", pass);
-  out += ' ';
-  appendFloat(out, along);
-  out += ' ';
-  appendFloat(out, cross);
-  out += '\n';
-  return out;
+  FlightEvent e = eventAt(EventKind::touchdown, pass);
+  e.along = along;
+  e.cross = cross;
+  return eventLine(e);
 }
 
 std::string clockLine(std::uint64_t pass, float seconds) {
-  std::string out = eventStart("clock", pass);
-  out += ' ';
-  appendFloat(out, seconds);
-  out += '\n';
-  return out;
+  FlightEvent e = eventAt(EventKind::clock, pass);
+  e.seconds = seconds;
+  return eventLine(e);
 }
 
 std::string endLine(std::uint64_t pass, const Ending& ending) {
-  return eventStart("end", pass) + ' ' + endingWords(ending) + '\n';
+  FlightEvent e = eventAt(EventKind::end, pass);
+  e.ending = ending;
+  return eventLine(e);
 }
 
 std::string endingWords(const Ending& e) {

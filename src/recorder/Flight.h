@@ -63,7 +63,12 @@ struct Flight {
   std::vector<RecordedAnswer> answers;
   std::uint64_t keyCount = 0;
   std::uint64_t answerCount = 0;
+  // The passes of the take-overs (kept with the inputs), and the first,
+  // the last and how many, always.
   std::vector<std::uint64_t> takeovers;
+  std::uint64_t firstTakeover = 0;
+  std::uint64_t lastTakeover = 0;
+  std::uint64_t takeoverCount = 0;
   std::optional<CaptureEvent> capture;
   std::optional<TouchdownEvent> touchdown;
   std::optional<ClockEvent> clock;
@@ -77,7 +82,7 @@ struct Flight {
   const RecordedAnswer* answerAt(std::uint64_t pass) const;
   // The last take-over, 0 when the whole flight is the player's (or
   // nobody's).
-  std::uint64_t takeover() const { return takeovers.empty() ? 0 : takeovers.back(); }
+  std::uint64_t takeover() const { return lastTakeover; }
 
   bool operator==(const Flight&) const = default;
 };

@@ -1,17 +1,17 @@
 #include "recorder/FlightDirectory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "posix/Descriptor.h"
+
 namespace flightsim {
 
 namespace {
-
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
 
 void appendTwo(std::string& out, int v) {
   out += static_cast<char>('0' + v / 10 % 10);
@@ -45,10 +45,65 @@ bool makeFlightsDirectory(const std::filesystem::path& dir, std::string& error) 
       error = "cannot make the directory " + shown(at) + ": a file of that name is in the way";
       return false;
     }
-    error = "cannot make the directory " + shown(at) + ": " + std::generic_category().message(err);
+    error = "cannot make the directory " + shown(at) + ": " + errnoText(err);
     return false;
   }
   return true;
+}
+
+Descriptor openFlightsDirectory(const std::filesystem::path& dir, std::string& error, bool make) {
+  const std::filesystem::path own[2] = {dir.parent_path().filename(), dir.filename()};
+  const std::filesystem::path base = dir.parent_path().parent_path();
+  if (own[0].empty() || own[1].empty() || base.empty() || own[0] == ".." || own[1] == "..") {
+    error = "the directory " + shown(dir) + " is no place for flights";
+    return {};
+  }
+  if (make && !makeFlightsDirectory(base, error)) return {};
+  Descriptor at = openHigh(AT_FDCWD, base.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!at) {
+    // Unchecked yet: whoever makes it says what is wrong with it.
+    if (!make) return {};
+    error = "cannot open the directory " + shown(base) + ": " + errnoText(errno);
+    return {};
+  }
+  std::filesystem::path path = base;
+  for (const std::filesystem::path& name : own) {
+    path /= name;
+    if (make && ::mkdirat(at.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot make the directory " + shown(path) + ": " + errnoText(errno);
+      return {};
+    }
+    Descriptor next = openHigh(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (!next) {
+      const int err = errno;
+      // A link is refused; a file in the way is no one's plant, and whoever
+      // makes or lists the directory says so.
+      struct stat in {};
+      const bool link =
+          ::fstatat(at.get(), name.c_str(), &in, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(in.st_mode);
+      if (!make && !link && (err == ENOENT || err == ENOTDIR)) return {};
+      error = "the directory " + shown(path) +
+              (err == ELOOP || err == ENOTDIR ? " is not a directory of its own: a link or a file "
+                                                "is in its place"
+                                              : " cannot be opened: " + errnoText(err));
+      return {};
+    }
+    struct stat st {};
+    if (::fstat(next.get(), &st) != 0) {
+      error = "cannot look at the directory " + shown(path) + ": " + errnoText(errno);
+      return {};
+    }
+    if (st.st_uid != ::geteuid()) {
+      error = "the directory " + shown(path) + " belongs to another user";
+      return {};
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+      error = "the directory " + shown(path) + " may be written by other users";
+      return {};
+    }
+    at = std::move(next);
+  }
+  return at;
 }
 
 std::string flightFileName(const std::optional<StartTime>& date, std::uint64_t seed, int attempt) {

@@ -31,6 +31,23 @@ void appendTwo(std::string& out, int v) {
 
 }  // namespace
 
+std::string magicLine() {
+  std::string out(flightMagic);
+  out += ' ';
+  appendUnsigned(out, static_cast<std::uint64_t>(flightFormatVersion));
+  return out;
+}
+
+std::string notFlightFileReason() {
+  return "not a flight file (its first line is not \"" + magicLine() + "\")";
+}
+
+std::string longLineReason() {
+  std::string why = "line longer than ";
+  appendUnsigned(why, maxLineLength);
+  return why + " characters";
+}
+
 std::int64_t StartTime::epochSeconds() const {
   using namespace std::chrono;
   const sys_days days{year_month_day{std::chrono::year{year},
@@ -177,65 +194,6 @@ std::string answerText(float value) {
   std::string body = negative ? text.substr(1) : text;
   if (body.size() > 1 && body.starts_with("0.")) body.erase(0, 1);
   return negative ? "-" + body : body;
-}
-
-namespace {
-
-// The length of the well-formed UTF-8 character at the start of text that
-// is no control character (C1 controls are U+0080 to U+009F), or 0.
-std::size_t utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
-  if (lead == 0xc2 && byte(1) <= 0x9f) return 0;
-  return length;
-}
-
-}  // namespace
-
-std::string printable(std::string_view text, std::size_t maxChars, bool utf8) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  std::size_t shown = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (shown >= maxChars) {
-      out += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += text[i++];
-    } else if (const std::size_t n = utf8 && c >= 0x80 ? utf8Length(text.substr(i)) : 0; n > 0) {
-      out.append(text.substr(i, n));
-      i += n;
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-      ++i;
-    }
-    ++shown;
-  }
-  return out;
 }
 
 }  // namespace flightsim

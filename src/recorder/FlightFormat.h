@@ -35,10 +35,20 @@
 #include <string>
 #include <string_view>
 
+#include "posix/Printable.h"
+#include "state/Phase.h"
+
 namespace flightsim {
 
 inline constexpr std::string_view flightMagic = "flightsim-flight";
 inline constexpr int flightFormatVersion = 1;
+
+// "flightsim-flight 1": the first line of every flight file.
+std::string magicLine();
+// Why a file is refused whose first line is not that.
+std::string notFlightFileReason();
+// Why a line longer than maxLineLength is refused.
+std::string longLineReason();
 
 // No line of a flight file is longer; a longer one is noise.
 inline constexpr std::size_t maxLineLength = 256;
@@ -52,6 +62,17 @@ inline constexpr int maxRadialChars = 3;
 // The simulated clock when the briefing ends (07:59:00): the flight time is
 // counted from here.
 inline constexpr float clockAtDeparture = 28740;
+// The game's clock, for telling apart whose the passes' time was: the
+// departure adds departureClockStep a pass; the flight phase starts at its
+// own time (08:02:00) and adds flightClockStep a pass.
+inline constexpr float clockAtFlightPhase = 28920;
+
+// The longest pace a flight flies at, recorded or asked for: an hour a
+// pass. Anything longer is no pace but noise.
+inline constexpr double maxPace = 3600;
+constexpr bool validPace(double seconds) {
+  return seconds >= 0 && seconds <= maxPace;
+}
 
 enum class StartPoint { briefing, gate, final, demo };
 enum class AnswerKind { frequency, radial };
@@ -117,11 +138,5 @@ std::string answerText(float value);
 constexpr bool validKey(char c) {
   return c >= 0x20 && c <= 0x7e;
 }
-
-// Text from a file or a file name made safe to print on a terminal: control
-// bytes, a backslash and anything else outside printable ASCII become
-// "\xNN" (with utf8, well-formed UTF-8 characters other than controls stay),
-// and it is cut after maxChars characters.
-std::string printable(std::string_view text, std::size_t maxChars = 40, bool utf8 = false);
 
 }  // namespace flightsim

@@ -1,13 +1,12 @@
 #include "recorder/FlightParser.h"
 
+#include <optional>
+
 #include "console/LineInput.h"
 
 namespace flightsim {
 
 namespace {
-
-// The order of the events within one pass.
-enum Rank { takeoverRank, keyRank, answerRank, captureRank, touchdownRank, clockRank, endRank };
 
 std::string quoted(std::string_view text) {
   std::string out = printable(text);
@@ -23,9 +22,19 @@ std::pair<std::string_view, std::string_view> firstWord(std::string_view text) {
   return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
+// The header lines after the first, in their order.
+constexpr std::string_view headerWords[] = {"program", "seed", "pace", "start", "date"};
+
 bool isHeaderWord(std::string_view w) {
-  return w == "program" || w == "seed" || w == "pace" || w == "start" || w == "date" ||
-         w == flightMagic;
+  for (std::string_view h : headerWords)
+    if (w == h) return true;
+  return w == flightMagic;
+}
+
+std::optional<EventKind> eventKind(std::string_view w) {
+  for (std::size_t i = 0; i < eventWords.size(); ++i)
+    if (w == eventWords[i]) return static_cast<EventKind>(i);
+  return std::nullopt;
 }
 
 std::string describePass(std::string_view text) {
@@ -42,7 +51,8 @@ bool FlightParser::refuse(std::string why) {
 bool FlightParser::line(std::string_view text) {
   if (failed()) return false;
   ++lines_;
-  if (text.size() > maxLineLength) return refuse("line longer than 256 characters");
+  hasEvent_ = false;
+  if (text.size() > maxLineLength) return refuse(longLineReason());
   if (!text.empty() && text.back() == '\r')
     return refuse("the line ends in a carriage return (line ends converted?)");
   if (stage_ == Stage::ended) return refuse("a line after the end of the flight");
@@ -63,20 +73,21 @@ bool FlightParser::header(std::string_view text) {
   const auto [word, rest] = firstWord(text);
   if (stage_ == Stage::magic) {
     const auto version = word == flightMagic ? parseUnsigned(rest) : std::nullopt;
-    if (!version) return refuse("not a flight file (its first line is not \"flightsim-flight 1\")");
+    if (!version) return refuse(notFlightFileReason());
     if (*version != flightFormatVersion) {
-      return refuse("flight file format version " + printable(rest) +
-                    ", which this program cannot read (it reads version 1)");
+      std::string why = "flight file format version " + printable(rest) +
+                        ", which this program cannot read (it reads version ";
+      appendUnsigned(why, static_cast<std::uint64_t>(flightFormatVersion));
+      return refuse(why + ")");
     }
     h.format = flightFormatVersion;
     stage_ = Stage::program;
     return true;
   }
-  static constexpr std::string_view expected[] = {"", "program", "seed", "pace", "start"};
-  const auto at = static_cast<int>(stage_);
-  if (word != expected[at]) {
-    return refuse("expected the header line " + std::string("\"") + std::string(expected[at]) +
-                  " ...\", found " + quoted(text));
+  const std::string_view expected = headerWords[static_cast<int>(stage_) - 1];
+  if (word != expected) {
+    return refuse("expected the header line \"" + std::string(expected) + " ...\", found " +
+                  quoted(text));
   }
   switch (stage_) {
     case Stage::program: {
@@ -96,7 +107,11 @@ bool FlightParser::header(std::string_view text) {
     }
     case Stage::pace: {
       const auto pace = parseDouble(rest);
-      if (!pace || *pace < 0) return refuse("bad pace " + quoted(rest) + " (seconds, 0 or more)");
+      if (!pace || !validPace(*pace)) {
+        std::string why = "bad pace " + quoted(rest) + " (seconds, 0 to ";
+        appendDouble(why, maxPace);
+        return refuse(why + ")");
+      }
       h.pace = *pace;
       stage_ = Stage::start;
       return true;
@@ -116,6 +131,9 @@ bool FlightParser::header(std::string_view text) {
         return refuse("bad start " + quoted(rest) +
                       " (\"briefing\", or \"gate\", \"final\" or \"demo\" and a frequency)");
       }
+      if (startRule_ != nullptr) {
+        if (std::string why = startRule_(h); !why.empty()) return refuse(std::move(why));
+      }
       stage_ = Stage::date;
       return true;
     }
@@ -124,11 +142,12 @@ bool FlightParser::header(std::string_view text) {
   }
 }
 
-bool FlightParser::order(std::string_view name, std::uint64_t pass, int rank) {
-  if (rank <= closedRank_) {
+bool FlightParser::order(EventKind kind, std::uint64_t pass) {
+  const std::string_view name = eventWord(kind);
+  if (closed_ && kind <= closedKind_) {
     std::string why = quoted(name);
     why += " after ";
-    why += quoted(closedName_);
+    why += quoted(eventWord(closedKind_));
     return refuse(why + ": only the clock and the end come after the run is over");
   }
   if (anyEvent_) {
@@ -139,31 +158,70 @@ bool FlightParser::order(std::string_view name, std::uint64_t pass, int rank) {
       appendUnsigned(why, lastPass_);
       return refuse(why + ": the passes go backwards");
     }
-    if (pass == lastPass_ && rank <= lastRank_) {
+    if (pass == lastPass_ && kind <= lastKind_) {
       std::string why;
-      if (rank == lastRank_) {
+      if (kind == lastKind_) {
         why = "a second ";
         why += quoted(name);
       } else {
         why = quoted(name);
         why += " after ";
-        why += quoted(lastName_);
+        why += quoted(eventWord(lastKind_));
       }
       why += " in pass ";
       appendUnsigned(why, pass);
       return refuse(why + " (out of order)");
     }
   }
+  if (maxPass_ != 0 && pass > maxPass_) {
+    std::string why = "a flight of more than ";
+    appendUnsigned(why, maxPass_);
+    return refuse(why + " passes, too long to " + std::string(tooLongFor_));
+  }
   anyEvent_ = true;
   lastPass_ = pass;
-  lastRank_ = rank;
-  lastName_ = name;
-  if (rank == touchdownRank || rank == clockRank) {
-    closedRank_ = rank;
-    closedName_ = name;
+  lastKind_ = kind;
+  if (kind == EventKind::touchdown || kind == EventKind::clock) {
+    closed_ = true;
+    closedKind_ = kind;
   }
   if (pass > flight_.lastPass) flight_.lastPass = pass;
+  event_.kind = kind;
+  event_.pass = pass;
   return true;
+}
+
+void FlightParser::take(const FlightEvent& e) {
+  hasEvent_ = true;
+  Flight& f = flight_;
+  switch (e.kind) {
+    case EventKind::takeover:
+      if (f.takeoverCount++ == 0) f.firstTakeover = e.pass;
+      f.lastTakeover = e.pass;
+      if (keepInputs_) f.takeovers.push_back(e.pass);
+      break;
+    case EventKind::key:
+      ++f.keyCount;
+      if (keepInputs_) f.keys.push_back(RecordedKey{e.pass, e.key});
+      break;
+    case EventKind::answer:
+      ++f.answerCount;
+      if (keepInputs_) f.answers.push_back(e.answer);
+      break;
+    case EventKind::capture:
+      f.capture = CaptureEvent{e.pass, e.frequency};
+      break;
+    case EventKind::touchdown:
+      f.touchdown = TouchdownEvent{e.pass, e.along, e.cross};
+      break;
+    case EventKind::clock:
+      f.clock = ClockEvent{e.pass, e.seconds};
+      break;
+    case EventKind::end:
+      f.end = EndEvent{e.pass, e.ending};
+      stage_ = Stage::ended;
+      break;
+  }
 }
 
 bool FlightParser::event(std::string_view text) {
@@ -171,67 +229,71 @@ bool FlightParser::event(std::string_view text) {
   const auto [word, rest] = firstWord(text);
   const bool afterKey = keyJustBefore_;
   keyJustBefore_ = false;
-  if (word == "key") return keyEvent(rest);
-  if (word == "answer") {
+  const std::optional<EventKind> kind = eventKind(word);
+  if (!kind) {
+    if (isHeaderWord(word)) return refuse("header line " + quoted(word) + " among the events");
+    return refuse("unknown event " + quoted(word));
+  }
+  if (*kind == EventKind::key) return keyEvent(rest);
+  if (*kind == EventKind::answer) {
     keyJustBefore_ = afterKey;
     const bool ok = answerEvent(rest);
     keyJustBefore_ = false;
     return ok;
-  }
-  if (word != "takeover" && word != "capture" && word != "touchdown" && word != "clock" &&
-      word != "end") {
-    if (isHeaderWord(word)) return refuse("header line " + quoted(word) + " among the events");
-    return refuse("unknown event " + quoted(word));
   }
   const auto [passText, args] = firstWord(rest);
   const auto pass = parseUnsigned(passText);
   if (!pass) return refuse(describePass(passText));
   // Passes count from 1; only a run that ends before its first pass ends
   // at pass 0.
-  const bool mayBeZero = word == "clock" || word == "end";
+  const bool mayBeZero = *kind == EventKind::clock || *kind == EventKind::end;
   if (*pass == 0 && !mayBeZero) return refuse(describePass(passText));
-
-  if (word == "takeover") {
-    if (!args.empty()) return refuse("takeover takes only a pass");
-    if (!order("takeover", *pass, takeoverRank)) return false;
-    flight_.takeovers.push_back(*pass);
-    return true;
+  FlightEvent& e = event_;
+  switch (*kind) {
+    case EventKind::takeover:
+      if (!args.empty()) return refuse("takeover takes only a pass");
+      if (!order(*kind, *pass)) return false;
+      break;
+    case EventKind::capture: {
+      const auto freq = parseFloat(args);
+      if (!freq) return refuse("bad capture frequency " + quoted(args));
+      if (flight_.capture) return refuse("a second capture");
+      if (!order(*kind, *pass)) return false;
+      e.frequency = *freq;
+      break;
+    }
+    case EventKind::touchdown: {
+      const auto [alongText, crossText] = firstWord(args);
+      const auto along = parseFloat(alongText);
+      const auto cross = parseFloat(crossText);
+      if (!along || !cross) return refuse("bad touchdown point " + quoted(args));
+      if (flight_.touchdown) return refuse("a second touchdown");
+      if (!order(*kind, *pass)) return false;
+      e.along = *along;
+      e.cross = *cross;
+      break;
+    }
+    case EventKind::clock: {
+      const auto seconds = parseFloat(args);
+      if (!seconds) return refuse("bad clock " + quoted(args));
+      if (flight_.clock) return refuse("a second clock");
+      if (!order(*kind, *pass)) return false;
+      e.seconds = *seconds;
+      break;
+    }
+    default: {
+      const auto ending = parseEndingWords(args);
+      if (!ending) {
+        return refuse("bad ending " + quoted(args) +
+                      " (\"report 0\" to \"report 10\", \"takeoff 1\", \"takeoff 2\", \"abort\", "
+                      "\"quit\" or \"interrupted STATUS\")");
+      }
+      if (!order(*kind, *pass)) return false;
+      e.ending = *ending;
+      break;
+    }
   }
-  if (word == "capture") {
-    const auto freq = parseFloat(args);
-    if (!freq) return refuse("bad capture frequency " + quoted(args));
-    if (flight_.capture) return refuse("a second capture");
-    if (!order("capture", *pass, captureRank)) return false;
-    flight_.capture = CaptureEvent{*pass, *freq};
-    return true;
-  }
-  if (word == "touchdown") {
-    const auto [alongText, crossText] = firstWord(args);
-    const auto along = parseFloat(alongText);
-    const auto cross = parseFloat(crossText);
-    if (!along || !cross) return refuse("bad touchdown point " + quoted(args));
-    if (flight_.touchdown) return refuse("a second touchdown");
-    if (!order("touchdown", *pass, touchdownRank)) return false;
-    flight_.touchdown = TouchdownEvent{*pass, *along, *cross};
-    return true;
-  }
-  if (word == "clock") {
-    const auto seconds = parseFloat(args);
-    if (!seconds) return refuse("bad clock " + quoted(args));
-    if (flight_.clock) return refuse("a second clock");
-    if (!order("clock", *pass, clockRank)) return false;
-    flight_.clock = ClockEvent{*pass, *seconds};
-    return true;
-  }
-  const auto ending = parseEndingWords(args);
-  if (!ending) {
-    return refuse("bad ending " + quoted(args) +
-                  " (\"report 0\" to \"report 10\", \"takeoff 1\", \"takeoff 2\", \"abort\", "
-                  "\"quit\" or \"interrupted STATUS\")");
-  }
-  if (!order("end", *pass, endRank)) return false;
-  flight_.end = EndEvent{*pass, *ending};
-  stage_ = Stage::ended;
+  take(e);
   return true;
 }
 
@@ -246,9 +308,9 @@ bool FlightParser::keyEvent(std::string_view rest) {
   const std::string_view key = rest.substr(blank + 1);
   if (key.size() != 1) return refuse("key " + quoted(key) + " is more than one character");
   if (!validKey(key[0])) return refuse("key " + quoted(key) + " is not a key the game can read");
-  if (!order("key", *pass, keyRank)) return false;
-  ++flight_.keyCount;
-  if (keepInputs_) flight_.keys.push_back(RecordedKey{*pass, key[0]});
+  if (!order(EventKind::key, *pass)) return false;
+  event_.key = key[0];
+  take(event_);
   keyJustBefore_ = true;
   lastKey_ = key[0];
   return true;
@@ -260,9 +322,9 @@ bool FlightParser::answerEvent(std::string_view rest) {
   if (!pass || *pass == 0) return refuse(describePass(passText));
   const auto [kindText, value] = firstWord(args);
   AnswerKind kind;
-  if (kindText == "frequency")
+  if (kindText == answerKindName(AnswerKind::frequency))
     kind = AnswerKind::frequency;
-  else if (kindText == "radial")
+  else if (kindText == answerKindName(AnswerKind::radial))
     kind = AnswerKind::radial;
   else
     return refuse("bad answer " + quoted(args) + " (\"frequency\" or \"radial\" and a value)");
@@ -281,28 +343,26 @@ bool FlightParser::answerEvent(std::string_view rest) {
     appendUnsigned(why, *pass);
     return refuse(why + " that does not follow the " + std::string(1, opens) + " key of its pass");
   }
-  if (!order("answer", *pass, answerRank)) return false;
-  ++flight_.answerCount;
-  if (keepInputs_) {
-    RecordedAnswer a;
-    a.pass = *pass;
-    a.kind = kind;
-    if (!cancel) {
-      a.text = value;
-      a.value = parseAnswer(value);
-    }
-    flight_.answers.push_back(std::move(a));
+  if (!order(EventKind::answer, *pass)) return false;
+  RecordedAnswer& a = event_.answer;
+  a.pass = *pass;
+  a.kind = kind;
+  a.text.clear();
+  a.value.reset();
+  if (!cancel) {
+    a.text = value;
+    a.value = parseAnswer(value);
   }
+  take(event_);
   return true;
 }
 
 bool FlightParser::finish() {
   if (failed()) return false;
   if (headerComplete()) return true;
-  static constexpr std::string_view missing[] = {"flightsim-flight", "program", "seed", "pace",
-                                                 "start"};
-  return refuse("the file ends inside its header (no \"" +
-                std::string(missing[static_cast<int>(stage_)]) + "\" line)");
+  const std::string_view missing =
+      stage_ == Stage::magic ? flightMagic : headerWords[static_cast<int>(stage_) - 1];
+  return refuse("the file ends inside its header (no \"" + std::string(missing) + "\" line)");
 }
 
 }  // namespace flightsim

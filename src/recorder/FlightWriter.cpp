@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
-#include <vector>
 
 #include "recorder/FlightDirectory.h"
 
@@ -17,14 +15,6 @@ namespace {
 
 // Names tried after a clash before giving up.
 constexpr int maxAttempts = 1000;
-
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
-
-std::string systemError(int err) {
-  return std::generic_category().message(err);
-}
 
 // Makes a new directory entry durable; a failure here costs at most the
 // name after a power cut, never the game, so it is not reported.
@@ -45,9 +35,18 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
     return w;
   }
   const Descriptor dirFd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!dirFd) error = "cannot open the directory " + shown(dir) + ": " + errnoText(errno);
+  return inDirectory(dirFd, dir, error, header, options);
+}
+
+FlightWriter FlightWriter::inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                       const std::string& error, const FlightHeader& header,
+                                       WriterOptions options) {
+  FlightWriter w;
+  w.options_ = options;
+  if (!w.checkHeader(header)) return w;
   if (!dirFd) {
-    w.turnOff("this flight is not recorded: cannot open the directory " + shown(dir) + ": " +
-              systemError(errno));
+    w.turnOff("this flight is not recorded: " + error);
     return w;
   }
   for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
@@ -58,7 +57,7 @@ FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const F
     w.path_ = dir / name;
     if (!fd) {
       w.turnOff("this flight is not recorded: cannot make " + shown(w.path_) + ": " +
-                systemError(errno));
+                errnoText(errno));
       return w;
     }
     w.fd_ = std::move(fd);
@@ -87,7 +86,7 @@ FlightWriter FlightWriter::toFile(const std::filesystem::path& path, const Fligh
     w.existed_ = err == EEXIST;
     w.turnOff(w.existed_ ? shown(path) + " exists: a flight is never recorded over another file"
                          : "this flight is not recorded: cannot make " + shown(path) + ": " +
-                               systemError(err));
+                               errnoText(err));
     return w;
   }
   w.fd_ = std::move(fd);
@@ -121,8 +120,7 @@ bool FlightWriter::writeHeader(const FlightHeader& header, int dirFd, const char
         ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ours.st_dev == named.st_dev &&
         ours.st_ino == named.st_ino)
       ::unlinkat(dirFd, name, 0);
-    turnOff("this flight is not recorded: writing " + shown(path_) +
-            " failed: " + systemError(err));
+    turnOff("this flight is not recorded: writing " + shown(path_) + " failed: " + errnoText(err));
     return false;
   }
   syncDirectory(dirFd);
@@ -135,12 +133,7 @@ void FlightWriter::turnOff(std::string message) {
 }
 
 int FlightWriter::writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (const int err = flightsim::writeAll(fd_.get(), bytes); err != 0) return err;
   // A file that cannot be synced at all (EINVAL) still holds the lines; any
   // other failure may have lost them.
   if (options_.syncEachLine && ::fdatasync(fd_.get()) != 0 && errno != EINVAL) return errno;
@@ -167,7 +160,7 @@ void FlightWriter::put(const std::string& line, bool essential) {
   if (const int err = writeAll(line); err != 0) {
     std::string where = "the recording of this flight stopped at pass ";
     appendUnsigned(where, lastPass_);
-    turnOff(where + ": writing " + shown(path_) + " failed: " + systemError(err) +
+    turnOff(where + ": writing " + shown(path_) + " failed: " + errnoText(err) +
             "; what was recorded until then is kept");
   }
 }
@@ -215,45 +208,19 @@ void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeco
   fd_.reset();
 }
 
-void FlightWriter::copyReplayed(const Flight& flight, std::uint64_t before) {
-  // In the order of the file: by pass, then take-over, key, answer and
-  // capture within a pass.
-  struct Item {
-    std::uint64_t pass;
-    int rank;
-    std::size_t index;
-  };
-  std::vector<Item> items;
-  for (std::size_t i = 0; i < flight.takeovers.size(); ++i)
-    if (flight.takeovers[i] < before) items.push_back({flight.takeovers[i], 0, i});
-  for (std::size_t i = 0; i < flight.keys.size(); ++i)
-    if (flight.keys[i].pass < before) items.push_back({flight.keys[i].pass, 1, i});
-  for (std::size_t i = 0; i < flight.answers.size(); ++i)
-    if (flight.answers[i].pass < before) items.push_back({flight.answers[i].pass, 2, i});
-  if (flight.capture && flight.capture->pass < before)
-    items.push_back({flight.capture->pass, 3, 0});
-  std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
-    return x.pass != y.pass ? x.pass < y.pass : x.rank < y.rank;
-  });
-  for (const Item& item : items) {
-    switch (item.rank) {
-      case 0:
-        takeover(item.pass);
-        break;
-      case 1:
-        key(item.pass, std::string_view(&flight.keys[item.index].key, 1));
-        break;
-      case 2: {
-        const RecordedAnswer& ans = flight.answers[item.index];
-        answer(ans.pass, ans.kind,
-               ans.value ? std::optional<std::string_view>(ans.text) : std::nullopt);
-        break;
-      }
-      default:
-        capture(flight.capture->pass, flight.capture->frequency);
-        break;
-    }
+void FlightWriter::copyReplayed(FlightEvents& events, std::uint64_t before) {
+  // The flight's inputs and its capture; what it wrote once its run was
+  // over (touchdown, clock, end) belongs to that run only.
+  while (const FlightEvent* e = events.next()) {
+    if (e->pass >= before) return;
+    if (e->kind > EventKind::capture) continue;
+    put(eventLine(*e), e->kind != EventKind::capture);
   }
+}
+
+void FlightWriter::copyReplayed(const Flight& flight, std::uint64_t before) {
+  FlightEventsOf events(flight);
+  copyReplayed(events, before);
 }
 
 }  // namespace flightsim

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "recorder/Flight.h"
+#include "recorder/FlightEvents.h"
 #include "recorder/FlightParser.h"
 #include "state/Ending.h"
 
@@ -33,6 +34,11 @@ class FlightWriter {
   // A new file in dir (made with mode 0700 as needed), named by the start
   // time and seed of the header; after a clash the next free name.
   static FlightWriter inDirectory(const std::filesystem::path& dir, const FlightHeader& header,
+                                  WriterOptions options = {});
+  // The same in the directory dirFd holds open (dir is its name in messages),
+  // invalid when it could not be opened (error then says why).
+  static FlightWriter inDirectory(const Descriptor& dirFd, const std::filesystem::path& dir,
+                                  const std::string& error, const FlightHeader& header,
                                   WriterOptions options = {});
 
   // A new file at path. A file that exists there is never written to:
@@ -70,6 +76,8 @@ class FlightWriter {
   // begins with the replayed part. The flight must have been read with its
   // inputs.
   void copyReplayed(const Flight& flight, std::uint64_t before);
+  // The same from the replayed flight's events, read from its start.
+  void copyReplayed(FlightEvents& events, std::uint64_t before);
 
  private:
   bool checkHeader(const FlightHeader& header);

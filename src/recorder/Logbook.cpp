@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "recorder/Descriptor.h"
+#include "posix/Descriptor.h"
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
 #include "state/ExitStatus.h"
@@ -19,10 +20,6 @@
 namespace flightsim {
 
 namespace {
-
-std::string shown(const std::filesystem::path& p) {
-  return printable(p.native(), 200, true);
-}
 
 // A whole number of any size, without exponent.
 void appendWhole(std::string& out, double v) {
@@ -86,11 +83,10 @@ std::string touchdownText(const TouchdownEvent& t) {
   return s;
 }
 
-// The simulated time since the clock was set at the end of the briefing.
-std::string flownText(float clockSeconds) {
-  double t = static_cast<double>(clockSeconds) - static_cast<double>(clockAtDeparture);
+// Whole seconds as H:MM:SS.
+std::string durationText(double t) {
   t = t > 0 ? std::floor(t) : 0;
-  std::string s = "flown ";
+  std::string s;
   appendWhole(s, std::floor(t / 3600));
   s += ':';
   appendTwo(s, std::floor(std::fmod(t, 3600) / 60));
@@ -99,10 +95,72 @@ std::string flownText(float clockSeconds) {
   return s;
 }
 
+// The columns of a row: when, from where, taken over, the player's time,
+// the autopilot's, and how it ended (the rest of 80 columns).
+constexpr std::size_t startedWidth = 16;
+constexpr std::size_t startWidth = 11;
+constexpr std::size_t overWidth = 4;
+constexpr std::size_t timeWidth = 7;
+constexpr std::size_t rowWidth = 80;
+
+// Text padded with blanks to width (or cut to it, ending in "...").
+void column(std::string& row, std::string_view text, std::size_t width, bool right = false) {
+  if (!row.empty()) row += "  ";
+  if (text.size() > width) {
+    row.append(text.substr(0, width - 3));
+    row += "...";
+    return;
+  }
+  if (right) row.append(width - text.size(), ' ');
+  row.append(text);
+  if (!right) row.append(width - text.size(), ' ');
+}
+
+// The rest of the row, cut to fit.
+void lastColumn(std::string& row, std::string_view text) {
+  row += "  ";
+  const std::size_t room = rowWidth > row.size() ? rowWidth - row.size() : 0;
+  if (text.size() <= room) {
+    row.append(text);
+  } else if (room >= 3) {
+    row.append(text.substr(0, room - 3));
+    row += "...";
+  }
+}
+
 // The picture and the table a debrief writes beside its flight file by
 // default: no flight files, and no damage either.
 bool isDebriefOutput(std::string_view name) {
   return name.ends_with(".svg") || name.ends_with(".csv");
+}
+
+std::optional<std::int64_t> creationTime(int dirFd, const char* name) {
+#if defined(STATX_BTIME)
+  struct statx st {};
+  if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 ||
+      (st.stx_mask & STATX_BTIME) == 0)
+    return std::nullopt;
+  return static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+#else
+  // A C library without statx (the WebAssembly build's): no birth times.
+  (void)dirFd;
+  (void)name;
+  return std::nullopt;
+#endif
+}
+
+// The number a clash of names gave a file ("...-seed7-2.flight": 2), 1 for
+// the first of its name.
+std::uint64_t clashNumber(std::string_view name) {
+  if (!name.ends_with(".flight")) return 1;
+  name.remove_suffix(7);
+  const auto dash = name.rfind('-');
+  if (dash == std::string_view::npos ||
+      name.substr(0, dash).rfind("-seed") == std::string_view::npos)
+    return 1;
+  const std::string_view digits = name.substr(dash + 1);
+  if (digits.starts_with("seed")) return 1;
+  return parseUnsigned(digits).value_or(1);
 }
 
 void field(std::string& line, std::string_view text) {
@@ -129,16 +187,51 @@ std::string endText(const Flight& f) {
   return endingText(f.end->ending);
 }
 
+std::optional<FlightTimes> flightTimes(const Flight& f) {
+  if (!f.clock) return std::nullopt;
+  const double clock = static_cast<double>(f.clock->seconds);
+  const double total = std::max(0.0, std::floor(clock - static_cast<double>(clockAtDeparture)));
+  if (f.takeoverCount == 0) {
+    if (f.header.start == StartPoint::demo) return FlightTimes{0, total};
+    return FlightTimes{total, 0};
+  }
+  // The player's from the last take-over to the end; the passes' time
+  // tells the departure's from the flight phase's.
+  const auto end = static_cast<double>(f.clock->pass);
+  const auto from = static_cast<double>(f.lastTakeover);
+  const double atFlight = static_cast<double>(clockAtFlightPhase);
+  const double flightStep = static_cast<double>(flightClockStep);
+  const double departureStep = static_cast<double>(departureClockStep);
+  double player;
+  if (clock >= atFlight) {
+    const double flightPasses = std::round((clock - atFlight) / flightStep);
+    const double firstFlightPass = end - flightPasses + 1;
+    player = from >= firstFlightPass
+                 ? flightStep * (end - from + 1)
+                 : (clock - atFlight) + departureStep * (firstFlightPass - from);
+  } else {
+    player = departureStep * (end - from + 1);
+  }
+  player = std::floor(std::clamp(player, 0.0, total));
+  return FlightTimes{player, total - player};
+}
+
+std::string logbookHeader() {
+  std::string row;
+  column(row, "STARTED", startedWidth);
+  column(row, "START", startWidth);
+  column(row, "OVER", overWidth);
+  column(row, "YOURS", timeWidth, true);
+  column(row, "AUTO", timeWidth, true);
+  lastColumn(row, "ENDED");
+  return row;
+}
+
 std::string logbookLine(const LogbookEntry& entry) {
   const ReadResult& r = entry.read;
-  std::string line;
+  std::string row;
   const std::optional<StartTime> date = r.header ? r.header->date : std::nullopt;
-  field(line, date ? dateText(*date) : "(no date)          ");
-  if (r.header) {
-    std::string seed = "seed ";
-    appendUnsigned(seed, r.header->seed);
-    field(line, seed);
-  }
+  column(row, date ? dateText(*date).substr(0, startedWidth) : "(no date)", startedWidth);
   if (!r.flight) {
     std::string damage = "DAMAGED: ";
     if (r.errorLine > 0) {
@@ -146,39 +239,78 @@ std::string logbookLine(const LogbookEntry& entry) {
       appendUnsigned(damage, r.errorLine);
       damage += ": ";
     }
-    field(line, damage + r.reason);
-  } else {
-    const Flight& f = *r.flight;
-    field(line, startText(f.header));
-    if (f.capture) {
-      std::string approach = "approach ";
-      appendFloat(approach, f.capture->frequency);
-      field(line, approach);
-    }
-    field(line, endText(f));
-    if (f.touchdown) field(line, touchdownText(*f.touchdown));
-    if (f.clock) field(line, flownText(f.clock->seconds));
-    if (r.torn) field(line, "(cut short)");
+    lastColumn(row, damage + r.reason);
+    return row;
   }
-  field(line, printable(entry.name, 200, true));
+  const Flight& f = *r.flight;
+  column(row, startText(f.header), startWidth);
+  column(row, f.takeoverCount > 0 ? "yes" : "", overWidth);
+  const std::optional<FlightTimes> times = flightTimes(f);
+  const auto time = [&](double t) { return times && t > 0 ? durationText(t) : "-"; };
+  column(row, time(times ? times->player : 0), timeWidth, true);
+  column(row, time(times ? times->autopilot : 0), timeWidth, true);
+  lastColumn(row, r.torn ? endText(f) + " (cut short)" : endText(f));
+  return row;
+}
+
+std::string logbookDetails(const LogbookEntry& entry) {
+  const ReadResult& r = entry.read;
+  std::string line = "  " + shown(entry.name);
+  if (r.header) {
+    std::string seed = "seed ";
+    appendUnsigned(seed, r.header->seed);
+    field(line, seed);
+  }
+  if (!r.flight) return line;
+  const Flight& f = *r.flight;
+  if (f.takeoverCount > 0) {
+    std::string over = "taken over at pass ";
+    appendUnsigned(over, f.lastTakeover);
+    field(line, over);
+  }
+  if (f.capture) {
+    std::string approach = "approach ";
+    appendFloat(approach, f.capture->frequency);
+    field(line, approach);
+  }
+  if (f.touchdown) field(line, touchdownText(*f.touchdown));
+  field(line, endText(f));
   return line;
 }
 
-Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion) {
+bool newerFlight(const LogbookEntry& a, const LogbookEntry& b) {
+  const auto when = [](const LogbookEntry& e) -> std::optional<std::int64_t> {
+    if (!e.read.header || !e.read.header->date) return std::nullopt;
+    return e.read.header->date->epochSeconds();
+  };
+  const auto wa = when(a);
+  const auto wb = when(b);
+  if (wa.has_value() != wb.has_value()) return wa.has_value();
+  if (!wa) return a.name < b.name;
+  if (*wa != *wb) return *wa > *wb;
+  // Within one second the name tells nothing of the order: the file made
+  // later is the flight begun later.
+  if (a.created && b.created && *a.created != *b.created) return *a.created > *b.created;
+  const std::uint64_t ca = clashNumber(a.name);
+  const std::uint64_t cb = clashNumber(b.name);
+  if (ca != cb) return ca > cb;
+  return a.name > b.name;
+}
+
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion,
+                    StartRule startRule) {
   Logbook book;
   book.directory = dir;
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (!fd) {
     if (errno != ENOENT) {
-      book.error = "cannot list the flights in " + shown(dir) + ": " +
-                   std::generic_category().message(errno);
+      book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     }
     return book;
   }
   DIR* listing = ::fdopendir(fd.get());
   if (listing == nullptr) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
     return book;
   }
   fd.release();  // the listing owns it now
@@ -191,42 +323,33 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     names.emplace_back(e->d_name);
   }
   if (errno != 0) {
-    book.error =
-        "cannot list the flights in " + shown(dir) + ": " + std::generic_category().message(errno);
+    book.error = "cannot list the flights in " + shown(dir) + ": " + errnoText(errno);
   }
   ReadOptions options;
   options.programVersion = programVersion;
   options.keepInputs = false;
+  options.startRule = startRule;
   book.entries.reserve(names.size());
   for (std::string& name : names) {
     LogbookEntry entry;
-    entry.read =
-        readFlightFileAt(::dirfd(listing), name.c_str(), printable(name, 200, true), options);
+    entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
+    entry.created = creationTime(::dirfd(listing), name.c_str());
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }
   ::closedir(listing);
-  std::sort(book.entries.begin(), book.entries.end(),
-            [](const LogbookEntry& a, const LogbookEntry& b) {
-              const auto when = [](const LogbookEntry& e) -> std::optional<std::int64_t> {
-                if (!e.read.header || !e.read.header->date) return std::nullopt;
-                return e.read.header->date->epochSeconds();
-              };
-              const auto wa = when(a);
-              const auto wb = when(b);
-              if (wa.has_value() != wb.has_value()) return wa.has_value();
-              if (wa && *wa != *wb) return *wa > *wb;
-              // Within one second by name, newest-first order kept; the
-              // undated ones in name order.
-              return wa ? a.name > b.name : a.name < b.name;
-            });
+  std::sort(book.entries.begin(), book.entries.end(), newerFlight);
   return book;
 }
 
-std::string logbookText(const Logbook& book) {
+std::string logbookText(const Logbook& book, bool longForm) {
   if (book.entries.empty()) return "No flights recorded in " + shown(book.directory) + ".\n";
   std::string out = "Flights recorded in " + shown(book.directory) + ", newest first:\n";
-  for (const LogbookEntry& e : book.entries) out += logbookLine(e) + '\n';
+  out += logbookHeader() + '\n';
+  for (const LogbookEntry& e : book.entries) {
+    out += logbookLine(e) + '\n';
+    if (longForm) out += logbookDetails(e) + '\n';
+  }
   return out;
 }
 

@@ -15,11 +15,18 @@ namespace flightsim {
 struct LogbookEntry {
   std::string name;  // the file's name in the directory, as it is
   ReadResult read;   // read without its keys and answers
+  // When the file was made, in nanoseconds since 1970, where the file
+  // system keeps it: the flight's start to the sub-second.
+  std::optional<std::int64_t> created;
 };
+
+// Newest first: by the recorded start time, within its second by when the
+// file was made, then by the number a clash of names gave it.
+bool newerFlight(const LogbookEntry& a, const LogbookEntry& b);
 
 struct Logbook {
   std::filesystem::path directory;
-  // Newest first by start time, then the undated ones by name.
+  // Newest first (newerFlight), then the undated ones by name.
   std::vector<LogbookEntry> entries;
   // The directory could not be listed (one that does not exist simply has
   // no flights).
@@ -28,16 +35,36 @@ struct Logbook {
 
 // Reads every file of the directory (dot files and the debrief's pictures
 // and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
-Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {});
+// startRule: the files this program cannot fly are listed as refused, as a
+// replay refuses them.
+Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {},
+                    StartRule startRule = nullptr);
 
-// The listing as printed: a title line and one line a flight, or the line
-// that says there are none.
-std::string logbookText(const Logbook& book);
+// The listing as printed: a title line, a header and one row a flight of at
+// most 80 columns, or the line that says there are none. With longForm,
+// each row is followed by one of the file's name, the seed, the approach
+// flown, the touchdown point and the whole of how it ended.
+std::string logbookText(const Logbook& book, bool longForm = false);
 
-// One flight's line: date and time, seed, start, the approach flown, the
-// end, the touchdown point, the simulated flight time and the file. A
-// damaged file's line says so and why.
+// The header of the rows.
+std::string logbookHeader();
+
+// One flight's row: when it started, where, whether it was taken over, the
+// player's own simulated flight time and the autopilot's, and how it ended
+// (cut to fit). A damaged file's row says so and why.
 std::string logbookLine(const LogbookEntry& entry);
+
+// The second line of the long form.
+std::string logbookDetails(const LogbookEntry& entry);
+
+// The simulated time of a flight, the player's and the autopilot's (a
+// demo's, the unseen way to a practice start, a replayed part before a
+// take-over), in whole seconds; nothing when the file has no clock.
+struct FlightTimes {
+  double player = 0;
+  double autopilot = 0;
+};
+std::optional<FlightTimes> flightTimes(const Flight& flight);
 
 // How a run ended, in words: the report's title, or the interruption and
 // its status.

@@ -23,9 +23,15 @@ void RecordingConsole::record(FlightWriter writer, std::uint64_t from) {
 
 void RecordingConsole::recordTakeover(FlightWriter writer, const Flight& replayed,
                                       std::uint64_t from) {
+  FlightEventsOf events(replayed);
+  recordTakeover(std::move(writer), replayed, events, from);
+}
+
+void RecordingConsole::recordTakeover(FlightWriter writer, const Flight& replayed,
+                                      FlightEvents& events, std::uint64_t from) {
   writer_ = std::move(writer);
   from_ = from;
-  writer_.copyReplayed(replayed, from);
+  writer_.copyReplayed(events, from);
   captureWritten_ = replayed.capture && replayed.capture->pass < from;
   // Seen here but not in the file (it was cut short right after it).
   if (capture_ && !captureWritten_) writeCapture();

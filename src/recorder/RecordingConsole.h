@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "recorder/Flight.h"
+#include "recorder/FlightEvents.h"
 #include "recorder/FlightWriter.h"
 #include "state/Ending.h"
 #include "state/FlightState.h"
@@ -38,6 +39,10 @@ class RecordingConsole : public Console {
   // `from`'s key (or, when the replay ran out in the middle of a prompt,
   // its answer).
   void recordTakeover(FlightWriter writer, const Flight& replayed, std::uint64_t from);
+  // The same with the replayed flight's events streamed from its file
+  // (replayed: what the file holds, read without its inputs).
+  void recordTakeover(FlightWriter writer, const Flight& replayed, FlightEvents& events,
+                      std::uint64_t from);
 
   // A flight the player takes over at pass from a pilot whose part is not
   // recorded (a practice start: the autopilot flies it again from the

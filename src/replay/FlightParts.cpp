@@ -20,7 +20,26 @@ std::optional<autopilot::ApproachChart> practiceApproach(const FlightHeader& hea
   return autopilot::approachFor(header.approach);
 }
 
+std::string cannotFlyStart(const FlightHeader& h) {
+  if (!practicePoint(h.start) || practiceApproach(h)) return {};
+  std::string start(startPointName(h.start));
+  start += ' ';
+  appendFloat(start, h.approach);
+  return "begins at a practice start (\"start " + start +
+         "\") for a frequency with no approach: the autopilot cannot fly the part before it";
+}
+
 FlightParts::FlightParts(const Flight& flight) : flight_(flight), file_(flight) {
+  addPilot();
+}
+
+FlightParts::FlightParts(const Flight& flight, FlightEvents& events)
+    : flight_(flight), file_(flight, events) {
+  addPilot();
+}
+
+void FlightParts::addPilot() {
+  const auto& flight = flight_;
   const auto point = practicePoint(flight.header.start);
   const auto chart = practiceApproach(flight.header);
   if (point && chart)
@@ -39,11 +58,11 @@ std::string FlightParts::wentDifferently() const {
   appendFloat(where, flight_.header.approach);
   const std::optional<std::uint64_t> reached = pilot_->reachedAt();
   if (!reached) return "the autopilot did not reach " + where;
-  if (!flight_.takeovers.empty() && flight_.takeovers.front() != *reached) {
+  if (flight_.takeoverCount > 0 && flight_.firstTakeover != *reached) {
     std::string why = "the autopilot reached " + where + " at pass ";
     appendUnsigned(why, *reached);
     why += ", the recording hands over at pass ";
-    appendUnsigned(why, flight_.takeovers.front());
+    appendUnsigned(why, flight_.firstTakeover);
     return why;
   }
   return {};

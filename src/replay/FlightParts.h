@@ -19,6 +19,11 @@ std::optional<autopilot::PracticePoint> practicePoint(StartPoint start);
 // starts at the briefing or in a demo, or when its frequency has none.
 std::optional<autopilot::ApproachChart> practiceApproach(const FlightHeader& header);
 
+// Why this program cannot fly a flight of this header, or "": a practice
+// start needs the autopilot to fly the part before it, to an approach it
+// knows. The rule every reader of flight files applies (StartRule).
+std::string cannotFlyStart(const FlightHeader& header);
+
 // The parts that fly a flight file again. A practice start begins with the
 // autopilot flying unseen to the point, as it did when the flight was flown
 // (the file holds the keys from there on); every other flight is the file's
@@ -27,6 +32,9 @@ std::optional<autopilot::ApproachChart> practiceApproach(const FlightHeader& hea
 class FlightParts {
  public:
   explicit FlightParts(const Flight& flight);
+  // A flight read without its inputs, and its events from the start of its
+  // file; both must outlive this.
+  FlightParts(const Flight& flight, FlightEvents& events);
   FlightParts(const FlightParts&) = delete;
   FlightParts& operator=(const FlightParts&) = delete;
 
@@ -42,6 +50,8 @@ class FlightParts {
   std::string wentDifferently() const;
 
  private:
+  void addPilot();
+
   const Flight& flight_;
   std::optional<autopilot::PilotKeys> pilot_;
   FileKeys file_;

@@ -36,16 +36,16 @@ Ending reportTakeoffFailure(Sim& sim) {
   writeLineAt(out, 10, 29, "***  TAKEOFF FAILED  ***");
   writeLineEnd(out);
   writeLineEnd(out);
-  if (dep.takeoffFailure == 1) {
+  if (dep.takeoffFailure == takeoffFailureTailStrike) {
     writeLine(out, " YOU PULLED BACK ON THE STICK AT TOO SLOW A SPEED, OR YOU");
     writeLine(out, "PULLED BACK THE STICK TOO FAR WHEN AT PROPER SPEED.");
     writeLine(out, "AS A RESULT, THE TAIL-END OF THE FUSELAGE SCRAPED THE RUNWAY");
     writeLine(out, " AND THE AIRCRAFT SPUN OUT OF CONTROL.");
-  } else if (dep.takeoffFailure == 2 && dep.rollDistFt <= runwayLengthFt) {
+  } else if (dep.takeoffFailure == takeoffFailureOffRunway && dep.rollDistFt <= runwayLengthFt) {
     writeLine(out, "YOU FAILED TO STAY WITHIN THE RUNWAY BOUNDARIES.");
     writeLine(out, "AS A RESULT, YOU VEERED OFF THE RUNWAY AND COLLIDED WITH");
     writeLine(out, " THE RUNWAY LIGHTS.");
-  } else if (dep.takeoffFailure == 2) {
+  } else if (dep.takeoffFailure == takeoffFailureOffRunway) {
     writeLine(out, "YOU RAN OUT OF RUNWAY. AS A RESULT YOU ROLLED INTO THE ");
     writeText(out, "MARSHLANDS LOCATED");
     printNumber(out, std::floor(dep.rollDistFt) - runwayLengthFt);

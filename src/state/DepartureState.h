@@ -4,6 +4,11 @@
 
 namespace flightsim {
 
+// takeoffFailure's codes, also the takeoff report's: a rotation too slow or
+// too steep, and a roll off the side or past the end of the runway.
+inline constexpr float takeoffFailureTailStrike = 1;
+inline constexpr float takeoffFailureOffRunway = 2;
+
 // Every number of the departure phase's record, in one list, as for the
 // flight's record: the fields are declared from it and walked by it.
 #define FLIGHTSIM_DEPARTURE_STATE_NUMBERS(X) \

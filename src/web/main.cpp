@@ -16,6 +16,7 @@
 #include <string>
 
 #include "autopilot/CaptionedPilot.h"
+#include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
 #include "debrief/FlightDebrief.h"
 #include "flight/NavDatabase.h"
@@ -266,15 +267,16 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   return flyOnPage(host, rec, flight.header.seed, notes);
 }
 
-// The logbook's line of the kept flight name, as the terminal program
-// prints it (a damaged file's line says why).
-EMSCRIPTEN_KEEPALIVE char* flightsimLogbookLine(const char* name) {
+// The logbook of the kept flights as the terminal program lists them: its
+// header line, then a line a flight, newest first, each after the file's
+// name and a tab (a damaged file's line says why).
+EMSCRIPTEN_KEEPALIVE char* flightsimLogbook() {
   using namespace flightsim;
-  ReadOptions options;
-  options.programVersion = FLIGHTSIM_VERSION;
-  options.keepInputs = false;
-  LogbookEntry entry{name, readFlightFile(std::string(flightsDirectory) + "/" + name, options)};
-  return handBack(logbookLine(entry));
+  const Logbook book = readLogbook(flightsDirectory, FLIGHTSIM_VERSION);
+  std::string out = logbookHeader() + "\n";
+  for (const LogbookEntry& entry : book.entries)
+    out += entry.name + "\t" + logbookLine(entry) + "\n";
+  return handBack(out);
 }
 
 // Why the flight file at path cannot be kept and replayed ("NAME:LINE:
@@ -302,7 +304,7 @@ EMSCRIPTEN_KEEPALIVE char* flightsimDebrief(const char* name, int csv) {
   options.programVersion = FLIGHTSIM_VERSION;
   const ReadResult read = readFlightFile(std::string(flightsDirectory) + "/" + name, options);
   if (!read) return handBack(read.error + "\n");
-  const debrief::Debriefed d = debrief::debriefFlight(*read.flight, name, csv != 0);
+  const debrief::Debriefed d = debrief::debriefFlight(*read.flight, nullptr, name, csv != 0);
   return handBack((d.refusal.empty() ? d.warning : d.refusal) + "\n" + d.text);
 }
 

@@ -192,17 +192,30 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
                                        "clock 9 28750.8\nend 9 quit\n");
   writeFile(flights + "/c.flight", header + "date 2026-12-03T10:00:00+00:00\nkey 5 B\nkey 4 F\n");
   const auto before = snapshot(home / "state");
+  const std::string rows =
+      "Flights recorded in " + flights +
+      ", newest first:\n"
+      "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+      "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
+      "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
+      "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n";
   o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, rows);
+  // The long form: each row with the file's name and the rest beneath.
+  o = run(home.path(), "--logbook --long");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             "Flights recorded in " + flights +
                 ", newest first:\n"
-                "2026-12-03 10:00:00  seed 7  DAMAGED: line 8: pass 4 after pass 5: the passes go "
-                "backwards  c.flight\n"
-                "2026-12-02 10:00:00  seed 7  briefing  quit by the player (status 3)  flown "
-                "0:00:10  b.flight\n"
-                "2026-12-01 10:00:00  seed 7  briefing  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS "
-                "END  flown 0:00:36  a.flight\n");
+                "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+                "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
+                "  c.flight  seed 7\n"
+                "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
+                "  b.flight  seed 7  quit by the player (status 3)\n"
+                "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n"
+                "  a.flight  seed 7  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS END\n");
+  EXPECT_EQ(run(home.path(), "--long").status, 2);
   EXPECT_EQ(snapshot(home / "state"), before);
 
   // A directory that cannot be read, and no place for one at all.
@@ -325,7 +338,7 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(xmllint(flights + "/2026-12-01-100000-seed3.svg"), "");
   // The picture beside its flight is no damaged flight in the logbook.
-  o = run(home.path(), "--logbook");
+  o = run(home.path(), "--logbook --long");
   EXPECT_EQ(o.out.find("DAMAGED"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("2026-12-01-100000-seed3.flight"), std::string::npos) << o.out;
 
@@ -346,7 +359,7 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
       {"a damaged file", "--debrief bad.flight", 2,
        "flightsim: bad.flight:6: key \"FF\" is more than one character\n"},
       {"a flight too long to draw", "--debrief long.flight", 2,
-       "flightsim: long.flight: a flight of more than 500000 passes, too long to debrief\n"},
+       "flightsim: long.flight:7: a flight of more than 500000 passes, too long to debrief\n"},
       {"no such file", "--debrief none.flight", 2,
        "flightsim: none.flight: cannot be opened: No such file or directory\n"},
       {"an output that cannot be made", "--debrief " + flight + " -o adir/no/such.svg", 1, ""},

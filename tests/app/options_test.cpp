@@ -174,10 +174,10 @@ TEST(Options, RefusedLinesSayWhy) {
 
 TEST(Options, BadOptionsGiveUsageOnStderrAndStatus2) {
   const char* cases[] = {
-      "--bogus",    "--seed",     "--seed abc",  "--seed -1",  "--seed 18446744073709551616",
-      "--seed 12x", "--pace",     "--pace -0.5", "--pace nan", "--pace inf",
-      "--pace 1e3", "--pace 0,5", "--pace ''",   "--vt52=1",   "extra",
-      "-x",         "-help",      "-h=1",
+      "--bogus",    "--seed",     "--seed abc",  "--seed -1",     "--seed 18446744073709551616",
+      "--seed 12x", "--pace",     "--pace -0.5", "--pace nan",    "--pace inf",
+      "--pace 1e3", "--pace 0,5", "--pace ''",   "--pace 3600.5", "--vt52=1",
+      "extra",      "-x",         "-help",       "-h=1",
   };
   for (const char* args : cases) {
     const Outcome o = runDetached(args);
@@ -197,6 +197,10 @@ TEST(Options, HelpAndVersionPrintToStdout) {
     EXPECT_NE(help.out.find("QUIT THE FLIGHT? (Y/N)"), std::string::npos) << args;
     EXPECT_NE(help.out.find("3 after quitting with Escape and Y"), std::string::npos) << args;
     EXPECT_EQ(help.err, "") << args;
+    // Read in an 80-column terminal without a line wrapped.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 80u) << args << ": " << line;
   }
   const Outcome version = runDetached("--version");
   EXPECT_EQ(version.status, 0);

@@ -44,7 +44,7 @@ Captured runCaptured(const std::string& command, const std::string& cwd) {
   pane.tmux("pipe-pane -t t -o " + shQuote("cat >> " + pane.file("bytes")));
   shell("touch " + go);
   Captured c;
-  waitFor([&] {
+  awaitFor("the command's exit status and the modes after it", [&] {
     c.status = readFile(pane.file("status"));
     return !c.status.empty() && !readFile(pane.file("after")).empty();
   });
@@ -109,7 +109,7 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
       {"no such file", "--replay none.flight",
        "none.flight: cannot be opened: No such file or directory"},
       {"a practice start to a station without an approach", "--replay final.flight",
-       "final.flight begins at a practice start (\"start final 113.8\") for a frequency with no "
+       "final.flight:5: begins at a practice start (\"start final 113.8\") for a frequency with no "
        "approach: the autopilot cannot fly the part before it"},
       {"last, with no flights", "--replay last",
        "no flights recorded in " + home.path().string() + "/flightsim/flights"},

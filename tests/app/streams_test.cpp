@@ -29,7 +29,7 @@ std::string recordEnd(TmuxPane& pane) {
 
 int binaryPid(TmuxPane& pane) {
   int pid = 0;
-  waitFor([&] {
+  awaitFor("the binary's pid", [&] {
     pid = std::atoi(readFile(pane.file("pid")).c_str());
     return pid > 0;
   });
@@ -38,7 +38,7 @@ int binaryPid(TmuxPane& pane) {
 
 std::string endStatus(TmuxPane& pane) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the binary's exit status and the modes after it", [&] {
     s = readFile(pane.file("status"));
     return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
   });
@@ -151,6 +151,22 @@ const Fault faults[] = {
     {"Vt52StdoutClosed", "--vt52 with standard output closed says so and exits",
      [](TmuxPane& p) { return plainRun(p, "--vt52 --pace 0.05 >&-"); }, [](TmuxPane&) {},
      "EXIT=1\n", "standard output is closed"},
+    {"FileSizeLimit",
+     "a file-size limit is a full disk: the game plays on unrecorded, not killed by SIGXFSZ",
+     [](TmuxPane& p) {
+       return "ulimit -f 1; LC_ALL=C.UTF-8 " + launch(p, "--demo --seed 1 --pace 0.05 --record f") +
+              " 2> err; " + recordEnd(p);
+     },
+     [](TmuxPane& p) {
+       // The limit (1024 bytes) is reached, and the game is still on.
+       const int pid = binaryPid(p);
+       ASSERT_TRUE(waitFor([&] { return readFile(p.file("f")).size() == 1024; }))
+           << "the flight file to reach the limit: " << readFile(p.file("f")).size() << " bytes";
+       const std::string clock = p.at(0, 67, 6);
+       ASSERT_TRUE(waitFor([&] { return p.at(0, 67, 6) != clock; })) << "the clock\n" << p.text();
+       ::kill(pid, SIGINT);
+     },
+     "EXIT=130\n", "File too large; what was recorded until then is kept"},
     {"HelpToAFullDevice", "a failed write of the help text is an error",
      [](TmuxPane& p) { return plainRun(p, "--help > /dev/full"); }, [](TmuxPane&) {}, "EXIT=1\n",
      "flightsim: cannot write the help text"},

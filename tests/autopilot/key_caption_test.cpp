@@ -21,8 +21,9 @@ struct Pictures {
     bool flight = false, slowed = false, onFinal = false, runwayTaken = false;
     run.con.keySource = [&]() -> std::string {
       const FlightState& fs = run.sim.fs;
-      if (!runwayTaken && fs.clockStep != 3) runway = run.con.screen, runwayTaken = true;
-      if (!flight && fs.clockStep == 3) firstFlightPass = run.con.screen, flight = true;
+      const bool inFlight = run.sim.phase == Phase::flight;
+      if (!runwayTaken && !inFlight) runway = run.con.screen, runwayTaken = true;
+      if (!flight && inFlight) firstFlightPass = run.con.screen, flight = true;
       if (flight && !slowed && fs.gearRow == 12 && fs.flapsRow == 12)
         configured = run.con.screen, slowed = true;
       if (!onFinal && fs.is(Flag::approachMode)) final = run.con.screen, onFinal = true;

@@ -65,7 +65,7 @@ TEST(LandingRadio, TunesSelectsTheGateRadialSeesTheLampAndCaptures) {
   std::string flagAtCapture;
   std::string shownFlag;
   run.con.keySource = [&]() -> std::string {
-    if (fs.clockStep == 3 && !captured) {
+    if (run.sim.phase == Phase::flight && !captured) {
       if (screen.text(13, 39, 4) == "FROM" && screen.text(18, 39, 3) == "238" &&
           screen.cell(17, 40).ch == static_cast<std::uint8_t>(boxVertical))
         centred = true;

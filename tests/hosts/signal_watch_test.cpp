@@ -49,25 +49,34 @@ TEST(SignalWatch, NeverTakesAClosedStandardDescriptor) {
   EXPECT_EQ(caught, SIGINT);
 }
 
-TEST(SignalWatch, AboveStdioMovesOnlyTheLowDescriptors) {
-  const int high = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GT(high, STDERR_FILENO);
-  EXPECT_EQ(SignalWatch::aboveStdio(high), high);
-  EXPECT_EQ(SignalWatch::aboveStdio(-1), -1);
-  ::close(high);
-  const int savedIn = ::dup(STDIN_FILENO);
-  ::close(STDIN_FILENO);
-  const int low = ::open("/dev/null", O_RDONLY);
-  const int moved = SignalWatch::aboveStdio(low);
-  const bool inTaken = isOpen(STDIN_FILENO);
-  const int flags = ::fcntl(moved, F_GETFD);
-  ::dup2(savedIn, STDIN_FILENO);
-  ::close(savedIn);
-  EXPECT_EQ(low, STDIN_FILENO);
-  EXPECT_GT(moved, STDERR_FILENO);
-  EXPECT_FALSE(inTaken);
-  EXPECT_TRUE(flags & FD_CLOEXEC);
-  ::close(moved);
+extern "C" void testHandler(int) {}
+
+// While a watch is on, SIGPIPE is ignored and the others caught; when it
+// goes, each handler is the one that was there before.
+TEST(SignalWatch, PutsBackEveryHandlerItTook) {
+  const int signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+  struct sigaction mine {};
+  mine.sa_handler = testHandler;
+  sigemptyset(&mine.sa_mask);
+  struct sigaction saved[8];
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(::sigaction(signals[i], &mine, &saved[i]), 0);
+  {
+    SignalWatch watch;
+    ASSERT_TRUE(watch.ok());
+    for (int i = 0; i < 8; ++i) {
+      struct sigaction now {};
+      ::sigaction(signals[i], nullptr, &now);
+      if (signals[i] == SIGPIPE)
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+      else
+        EXPECT_NE(now.sa_handler, testHandler) << signals[i];
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    struct sigaction now {};
+    ::sigaction(signals[i], &saved[i], &now);
+    EXPECT_EQ(now.sa_handler, testHandler) << signals[i];
+  }
 }
 
 }  // namespace

@@ -358,24 +358,49 @@ TEST(FlightWriter, AnswerFromItsValue) {
   EXPECT_FALSE(r.flight->answers[2].value);
 }
 
-// A flight taken over from a replay begins with the replayed part.
+// A flight taken over from a replay begins with the replayed part, copied
+// from the flight in memory or streamed from its file alike; what the
+// replayed run wrote once it was over is not the new flight's.
 TEST(FlightWriter, ReplayedPartCopied) {
-  const ReadResult old = readFlightText(
-      std::string("flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n") +
-          "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
-          "takeover 7\nkey 7 S\nkey 9 R\nanswer 9 radial 12\nend 9 report 10\n",
-      "old");
+  const std::string header =
+      "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n";
+  const std::string text = header +
+                           "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency "
+                           "115.9\ntakeover 7\nkey 7 S\nkey 9 R\nanswer 9 radial 12\n"
+                           "touchdown 9 10 2\nclock 9 29000\nend 9 report 10\n";
+  const ReadResult old = readFlightText(text, "old");
   ASSERT_TRUE(old) << old.error;
-  TempDir tmp;
-  FlightWriter w = FlightWriter::toFile(tmp / "new.flight", old.flight->header);
-  w.copyReplayed(*old.flight, 9);
-  w.takeover(9);
-  w.key(9, "M");
-  EXPECT_TRUE(w.failure().empty()) << w.failure();
-  EXPECT_EQ(readFile(w.path()),
-            "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n"
-            "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
-            "takeover 7\nkey 7 S\ntakeover 9\nkey 9 M\n");
+  struct Case {
+    std::uint64_t from;
+    std::string copied;
+  };
+  const Case cases[] = {
+      {9,
+       "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
+       "takeover 7\nkey 7 S\n"},
+      // Flown on past the recorded end.
+      {12,
+       "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency 115.9\n"
+       "takeover 7\nkey 7 S\nkey 9 R\nanswer 9 radial 12\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.from) + (streamed ? " streamed" : " in memory"));
+      TempDir tmp;
+      FlightWriter w = FlightWriter::toFile(tmp / "new.flight", old.flight->header);
+      if (streamed) {
+        FlightStream events(text, "old", ReadOptions{});
+        w.copyReplayed(events, c.from);
+      } else {
+        w.copyReplayed(*old.flight, c.from);
+      }
+      w.takeover(c.from);
+      w.key(c.from, "M");
+      EXPECT_TRUE(w.failure().empty()) << w.failure();
+      EXPECT_EQ(readFile(w.path()), header + c.copied + "takeover " + std::to_string(c.from) +
+                                        "\nkey " + std::to_string(c.from) + " M\n");
+    }
+  }
 }
 
 // A kill -9 at any moment leaves a file that reads, holding a beginning of

@@ -123,7 +123,7 @@ TEST(RecordingConsole, AnswersAsTheyWereEntered) {
   // V on every fifth pass of the flight, five times.
   int flightPasses = 0;
   con.ownKey = [&](const Sim& sim) -> std::string {
-    if (sim.fs.clockStep != 3 || ++flightPasses > 25 || flightPasses % 5 != 0) return {};
+    if (sim.phase != Phase::flight || ++flightPasses > 25 || flightPasses % 5 != 0) return {};
     return "V";
   };
   testing::DebriefPlan plan;

@@ -175,7 +175,7 @@ TEST(RecordReplay, InterruptionsReplayToTheSameStop) {
       if (!flown.stopAtPrompt) return;
       flown.keySource = [&, &sim = sim, next = testing::autopilotKeys(flown)]() -> std::string {
         std::string key = next();
-        if (sim.fs.clockStep == 3 && ++enRoute == 10) return "V";
+        if (sim.phase == Phase::flight && ++enRoute == 10) return "V";
         return key;
       };
     });

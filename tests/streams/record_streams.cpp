@@ -27,6 +27,7 @@
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 #include "support/RecordedRun.h"
+#include "support/StrangeAnswers.h"
 
 namespace flightsim::testing {
 namespace {
@@ -61,31 +62,13 @@ const std::vector<std::string> departureKeys = {"F", "f", "4", "6", "B", "b", "8
 const std::vector<std::string> flightKeys = {"F", "f", "S", "s", "4", "6", "5", "8", "2", "W", "w",
                                              "V", "v", "R", "r", "L", "l", "A", "a", "Q", "q", "M",
                                              "m", "0", "B", "b", "x", "9", "!", "*", ".", ","};
-const std::vector<std::string> typedAnswers = {"115.9\r",
-                                               "112.7\r",
-                                               "112.2\r",
-                                               "115.5\r",
-                                               "116.4\r",
-                                               "112.8\r",
-                                               "113.8\r",
-                                               "9999999\r",
-                                               "-999\r",
-                                               "-0\r",
-                                               "0\r",
-                                               ".\r",
-                                               "\r\x1b",
-                                               "abc\x1b",
-                                               "1e30\r",
-                                               "\x7f\x7f"
-                                               "12\r",
-                                               "-.5\r",
-                                               "3.40282\r",
-                                               "\x1b",
-                                               "+.\r1\r",
-                                               "238\r",
-                                               "28\r",
-                                               "12",
-                                               "359.9\r"};
+// In this order: the fixture's runs draw from it by index.
+const std::vector<std::string> typedAnswers = [] {
+  std::vector<std::string> a = answersWithStrangeOnes(
+      {"115.9\r", "112.7\r", "112.2\r", "115.5\r", "116.4\r", "112.8\r", "113.8\r"});
+  for (const char* more : {"238\r", "28\r", "12", "359.9\r"}) a.push_back(more);
+  return a;
+}();
 
 // A key source that may end the run: returns the key, or nullopt to stop.
 using Keys = std::function<std::string(const Sim&, StreamConsole&)>;

@@ -384,14 +384,19 @@ const page = {
     return this.module.FS.readdir('/flights').filter((n) => !n.startsWith('.')).sort().reverse();
   },
 
-  // The logbook: the terminal program's line for each kept flight.
+  // The logbook: the terminal program's lines, newest first.
   async showLogbook() {
     const list = document.getElementById('flights');
     list.textContent = '';
-    for (const name of this.names()) {
+    const [header, ...lines] = this.text('flightsimLogbook', [], []).split('\n');
+    document.getElementById('logbook-header').textContent = header;
+    for (const entry of lines) {
+      if (!entry) continue;
+      const tab = entry.indexOf('\t');
+      const name = entry.slice(0, tab);
       const li = document.createElement('li');
       const line = document.createElement('code');
-      line.textContent = this.text('flightsimLogbookLine', ['string'], [name]);
+      line.textContent = entry.slice(tab + 1);
       li.appendChild(line);
       const button = (label, action) => {
         const b = document.createElement('button');
@@ -409,6 +414,7 @@ const page = {
       list.appendChild(li);
     }
     document.getElementById('logbook-empty').hidden = list.children.length > 0;
+    document.getElementById('logbook-header').hidden = list.children.length === 0;
   },
 
   // A flight file from disk: checked whole as the terminal program reads

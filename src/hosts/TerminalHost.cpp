@@ -47,25 +47,6 @@ std::optional<timespec> timeLeft(TerminalHost::Clock::time_point until) {
   return ts;
 }
 
-// What a key is to a typed answer; 0 when nothing (an arrow is no digit).
-char answerByte(KeyEvent key) {
-  switch (key.kind) {
-    case KeyEvent::Kind::character:
-      return key.ch;
-    case KeyEvent::Kind::enter:
-      return LineInput::enter;
-    case KeyEvent::Kind::backspace:
-      return LineInput::backspace;
-    case KeyEvent::Kind::escape:
-      return LineInput::escape;
-    case KeyEvent::Kind::arrow:
-    case KeyEvent::Kind::function:
-    case KeyEvent::Kind::none:
-      break;
-  }
-  return 0;
-}
-
 // For the project's own tests only, never for players: the environment
 // variable FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR=N (2 to 1000) divides the
 // briefing's pauses, so that a test that starts the real program need not
@@ -88,7 +69,7 @@ TerminalHost::TerminalHost(int keyFd, double pace)
       paced_(pace_ > Clock::duration::zero()),
       pauseDivisor_(pauseDivisorFromEnvironment()),
       lastPass_(Clock::now()),
-      hint_(hintRow({}, compression_)) {
+      hint_(hintRow({}, 1)) {
   if (!signals_.ok()) stop(1);
 }
 
@@ -105,7 +86,7 @@ void TerminalHost::show() {
 }
 
 TerminalHost::Clock::duration TerminalHost::period() const {
-  return pace_ / compression_;
+  return pace_ / keys_.compression();
 }
 
 std::string TerminalHost::readKey() {
@@ -149,7 +130,7 @@ void TerminalHost::pause(int count) {
 
 void TerminalHost::setCaption(std::string_view text) {
   caption_.assign(text);
-  hint_ = hintRow(caption_, compression_);
+  hint_ = hintRow(caption_, keys_.compression());
 }
 
 std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int maxChars) {

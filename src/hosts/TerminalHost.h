@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "hosts/HostCards.h"
-#include "hosts/KeyInput.h"
+#include "hostkeys/HostCards.h"
+#include "hostkeys/HostKeys.h"
+#include "hostkeys/KeyInput.h"
 #include "hosts/SignalWatch.h"
 #include "state/ExitStatus.h"
 #include "terminal/ScreenModel.h"
@@ -28,12 +29,12 @@ namespace flightsim {
 // inside a typed-number prompt they are the prompt's. While a card is up no
 // pass runs and the pass's period stands still with the simulated clock;
 // taking the card away shows the picture exactly as it was.
-class TerminalHost : public Console {
+class TerminalHost : public Console, private CardHost {
  public:
   using Clock = std::chrono::steady_clock;
 
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
-  static constexpr int mostCompression = 8;
+  static constexpr int mostCompression = HostKeys::mostCompression;
 
   // keyFd: where keys come from (-1: none). pace: seconds per pass, 0 for
   // back to back passes and no pauses.
@@ -53,11 +54,9 @@ class TerminalHost : public Console {
   // Text for the row under the picture, before the host's keys, where the
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
-  int timeCompression() const { return compression_; }
+  int timeCompression() const { return keys_.compression(); }
   // The approaches the flight's key card lists.
-  void setApproaches(std::span<const NavStation> approaches) {
-    approaches_.assign(approaches.begin(), approaches.end());
-  }
+  void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -109,15 +108,13 @@ class TerminalHost : public Console {
   // The host's keys at the head of those waiting, until a key for a pass
   // (or none) is next. Returns how long cards were up meanwhile.
   Clock::duration serveHostKeys();
-  // The next press while a card is up; nothing once the run is stopped.
-  std::optional<KeyEvent> awaitPress();
-  void showCard(Card card);
-  void takeCardAway();
-  void showKeyCard();
-  void pauseRun();
-  // True when the player quits.
-  bool askToQuit();
-  void setCompression(int factor);
+
+  // What the host's keys (hostkeys/HostKeys) need of this host.
+  void showCard(const Card* card) override;
+  std::optional<KeyEvent> awaitPress() override;
+  void stopRun(int status) override { stop(status); }
+  bool runStopped() const override { return stopped(); }
+  void compressionChanged() override;
 
   int keyFd_;
   Clock::duration pace_;
@@ -129,8 +126,7 @@ class TerminalHost : public Console {
   bool ignoreContinue_ = false;
   int interruption_ = 0;
   std::optional<Card> card_;
-  int compression_ = 1;
-  std::vector<NavStation> approaches_;
+  HostKeys keys_{*this, screen_};
   std::string caption_;
   std::string hint_;
 };

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "console/LineInput.h"
-#include "state/ExitStatus.h"
 #include "terminal/CellText.h"
 
 namespace flightsim {
@@ -13,35 +12,25 @@ namespace {
 
 // A pass period of a day is as good as for ever.
 constexpr double longestPace = 86400.0;
-
-char answerByte(PageKey key) {
-  switch (key.kind) {
-    case PageKey::Kind::character:
-      return key.ch;
-    case PageKey::Kind::enter:
-      return LineInput::enter;
-    case PageKey::Kind::backspace:
-      return LineInput::backspace;
-    case PageKey::Kind::escape:
-      return LineInput::escape;
-  }
-  return 0;
-}
+// A wake-up this late (in milliseconds) still keeps the passes' rhythm, as
+// the terminal host's does.
+constexpr double catchUp = 20.0;
 
 std::uint16_t codePoint(std::uint8_t ch) {
   if (ch >= 32 && ch < 127) return ch;
   const BoxGlyph* g = boxGlyph(ch);
-  if (g == nullptr) return '?';
   // The line characters are all three-byte UTF-8 (U+2500 and on).
+  if (g == nullptr || g->utf8.size() != 3) return '?';
   const auto b = [&](std::size_t i) { return static_cast<std::uint16_t>(g->utf8[i] & 0x3f); };
-  if (g->utf8.size() != 3) return '?';
   return static_cast<std::uint16_t>(((g->utf8[0] & 0x0f) << 12) | (b(1) << 6) | b(2));
 }
 
 }  // namespace
 
 BrowserConsole::BrowserConsole(double pace)
-    : pace_(std::isfinite(pace) ? std::clamp(pace, 0.0, longestPace) * 1000.0 : 0.0) {}
+    : pace_(std::isfinite(pace) ? std::clamp(pace, 0.0, longestPace) * 1000.0 : 0.0),
+      keys_(*this, screen_),
+      hint_(hintRow({}, 1)) {}
 
 void BrowserConsole::write(std::string_view bytes) {
   screen_.feed(bytes);
@@ -53,9 +42,16 @@ void BrowserConsole::write(std::string_view bytes) {
 }
 
 const BrowserConsole::Frame& BrowserConsole::frame() {
+  const ScreenModel* shown = &screen_;
+  if (card_) {
+    // Drawn over a copy, so that taking it away shows the picture as it was.
+    carded_ = screen_;
+    carded_.feed(cardBytes(*card_));
+    shown = &carded_;
+  }
   for (int r = 0; r < ScreenModel::rows; ++r)
     for (int c = 0; c < ScreenModel::columns; ++c) {
-      const ScreenModel::Cell& cell = screen_.cell(r, c);
+      const ScreenModel::Cell& cell = shown->cell(r, c);
       frame_[static_cast<std::size_t>(r * ScreenModel::columns + c)] =
           static_cast<std::uint16_t>(codePoint(cell.ch) | (cell.reverse ? reverseBit : 0));
     }
@@ -66,6 +62,20 @@ void BrowserConsole::show() {
   if (interruption_ == 0) present();
 }
 
+KeyInput::Clock::time_point BrowserConsole::clockAt(double ms) const {
+  return KeyInput::Clock::time_point(std::chrono::duration_cast<KeyInput::Clock::duration>(
+      std::chrono::duration<double, std::milli>(ms)));
+}
+
+void BrowserConsole::press(KeyEvent key) {
+  input_.push(key, clockAt(now()));
+}
+
+double BrowserConsole::serveHostKeys() {
+  const double start = now();
+  return keys_.serve(input_) ? now() - start : 0.0;
+}
+
 std::string BrowserConsole::readKey() {
   if (interruption_ != 0) return {};
   ++keyReads_;
@@ -74,23 +84,37 @@ std::string BrowserConsole::readKey() {
     lastPass_ = now();
     started_ = true;
   }
-  const double deadline = lastPass_ + pace_;
+  // The host's keys typed before this pass act first; a card's time is not
+  // the pass's.
+  lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    waitUntil(deadline);
-  } while (interruption_ == 0 && now() < deadline);
-  lastPass_ = now();
+    waitUntil(lastPass_ + period());
+    lastPass_ += serveHostKeys();
+  } while (interruption_ == 0 && now() < lastPass_ + period());
+  // The next pass is due a period after this one was due, so that neither
+  // the time a pass takes nor a late wake-up lengthens the period; a pass
+  // later than that starts the count afresh (no burst of passes follows).
+  const double at = now();
+  const double due = lastPass_ + period();
+  lastPass_ = at - due < std::max(period(), catchUp) ? due : at;
   if (interruption_ != 0) return {};
-  const std::optional<PageKey> key = takePress();
-  return key && key->kind == PageKey::Kind::character ? std::string(1, key->ch) : std::string();
+  // What serveHostKeys left at the head is the game's key, if any.
+  const std::optional<KeyEvent> key = input_.takePress();
+  return key ? std::string(1, key->ch) : std::string();
 }
 
 void BrowserConsole::pause(int count) {
   if (interruption_ != 0 || count < 1) return;
   show();
   if (pace_ == 0) return;
-  const double deadline = now() + count;
-  while (interruption_ == 0 && now() < deadline) waitUntil(deadline);
+  double deadline = now() + count;
+  deadline += serveHostKeys();
+  while (interruption_ == 0 && now() < deadline) {
+    waitUntil(deadline);
+    deadline += serveHostKeys();
+  }
+  // The next pass gets its whole period on the screen.
   lastPass_ = now();
 }
 
@@ -98,14 +122,16 @@ std::optional<TypedNumber> BrowserConsole::readNumber(std::string_view prompt, i
   if (interruption_ != 0) return std::nullopt;
   write(prompt);
   LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
-  std::string echo;
   struct Prompting {
     bool& flag;
     explicit Prompting(bool& f) : flag(f) { flag = true; }
     ~Prompting() { flag = false; }
   } prompting(inPrompt_);
+  // Keys typed after the command key, in the same pass, belong to the
+  // answer; those after its Enter stay for the passes that follow.
+  std::string echo;
   for (;;) {
-    while (const std::optional<PageKey> key = takeAnswerKey()) {
+    while (const std::optional<KeyEvent> key = input_.takeAnswerKey()) {
       const char c = answerByte(*key);
       if (c == 0) continue;
       echo.clear();
@@ -125,40 +151,36 @@ std::optional<TypedNumber> BrowserConsole::readNumber(std::string_view prompt, i
 }
 
 void BrowserConsole::discardTypeAhead() {
-  head_ = count_ = 0;
+  input_.discard();
 }
 
-void BrowserConsole::press(PageKey key) {
-  if (key.repeat && count_ > 0) {
-    Press& newest = waiting_[(head_ + count_ - 1) % mostWaiting];
-    if (newest.key.kind == key.kind && newest.key.ch == key.ch) {
-      if (newest.count < std::numeric_limits<int>::max()) ++newest.count;
-      return;
-    }
+void BrowserConsole::setCaption(std::string_view text) {
+  caption_.assign(text);
+  hint_ = hintRow(caption_, keys_.compression());
+  ++hintVersion_;
+}
+
+void BrowserConsole::showCard(const Card* card) {
+  if (card == nullptr && !card_) return;
+  if (card != nullptr)
+    card_ = *card;
+  else
+    card_.reset();
+  show();
+}
+
+std::optional<KeyEvent> BrowserConsole::awaitPress() {
+  for (;;) {
+    if (interruption_ != 0) return std::nullopt;
+    if (const std::optional<KeyEvent> key = input_.takePress()) return key;
+    waitUntil(std::numeric_limits<double>::infinity());
   }
-  // A flood of keys builds no backlog that plays on for many passes.
-  if (count_ == mostWaiting) return;
-  waiting_[(head_ + count_) % mostWaiting] = {key, 1};
-  ++count_;
 }
 
-std::optional<PageKey> BrowserConsole::takePress() {
-  if (count_ == 0) return std::nullopt;
-  const PageKey k = waiting_[head_].key;
-  head_ = (head_ + 1) % mostWaiting;
-  --count_;
-  return k;
-}
-
-std::optional<PageKey> BrowserConsole::takeAnswerKey() {
-  if (count_ == 0) return std::nullopt;
-  Press& oldest = waiting_[head_];
-  const PageKey k = oldest.key;
-  if (--oldest.count == 0) {
-    head_ = (head_ + 1) % mostWaiting;
-    --count_;
-  }
-  return k;
+void BrowserConsole::compressionChanged() {
+  hint_ = hintRow(caption_, keys_.compression());
+  ++hintVersion_;
+  show();
 }
 
 }  // namespace flightsim

@@ -1,30 +1,27 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/Console.h"
+#include "hostkeys/HostCards.h"
+#include "hostkeys/HostKeys.h"
+#include "hostkeys/KeyInput.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
 
-// A key as the page takes it from the browser: the arrows already the
-// digits they act as, the keyboard's own repeats marked.
-struct PageKey {
-  enum class Kind : std::uint8_t { character, enter, backspace, escape };
-  Kind kind = Kind::character;
-  char ch = 0;
-  bool repeat = false;
-};
-
 // The console of the page: the emulated screen, drawn by the page at each
-// wait, and the pacing of passes at the key read, as the terminal host
-// paces them. Waiting is the platform's (an awaited promise in the
-// browser): nothing here spins or reads a clock of its own.
-class BrowserConsole : public Console {
+// wait, the pacing of passes at the key read, and the host's own keys (the
+// key card, the pause, the quit question, the time compression), as the
+// terminal host has them. Waiting is the platform's (an awaited promise in
+// the browser): nothing here spins or reads a clock of its own.
+class BrowserConsole : public Console, private CardHost {
  public:
   // pace: seconds per pass, 0 for back to back passes and no pauses.
   explicit BrowserConsole(double pace);
@@ -32,23 +29,39 @@ class BrowserConsole : public Console {
   void write(std::string_view bytes) override;
   std::string readKey() override;
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
+  // The briefing's pauses keep their length whatever the time compression.
   void pause(int count) override;
   void discardTypeAhead() override;
   int interruption() const override { return interruption_; }
 
   const ScreenModel& screen() const { return screen_; }
 
-  // A key typed in the page; kept in order until a pass or a prompt takes
-  // it. A repeat joins the press still waiting, so that a held key acts at
-  // most once a pass and stops within a pass of its release.
-  void press(PageKey key);
+  // A key typed in the page, decoded as the terminal host decodes keys (the
+  // arrows the digits they act as); kept in order until a pass or a prompt
+  // takes it. The keyboard's repeats join the press still waiting, so that
+  // a held key acts at most once a pass.
+  void press(KeyEvent key);
   // Ends the run at its next key read (the page closing, a new flight).
   void stop(int status) {
     if (interruption_ == 0) interruption_ = status;
   }
 
+  // Text for the row under the picture (the demo's keys, a practice
+  // start's task), before the host's keys; shown from the next frame on.
+  void setCaption(std::string_view text);
+  // The row under the picture: the caption, the host's keys and the time
+  // compression; 80 columns.
+  const std::string& hint() const { return hint_; }
+  // Changes with each new row.
+  std::uint64_t hintVersion() const { return hintVersion_; }
+  int timeCompression() const { return keys_.compression(); }
+  // The approaches the flight's key card lists.
+  void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
+
   // A typed-number prompt is waiting for its answer.
   bool inPrompt() const { return inPrompt_; }
+  // A card of the host's is over the picture.
+  bool cardUp() const { return card_.has_value(); }
 
   // The game's key reads so far: the pass the screen is waiting for.
   std::uint64_t keyReads() const { return keyReads_; }
@@ -57,21 +70,11 @@ class BrowserConsole : public Console {
   std::uint64_t streamLength() const { return streamLength_; }
   std::uint64_t streamHash() const { return streamHash_; }
 
-  // Text for the row under the picture (the demo's keys, a practice
-  // start's task); shown from the next frame on.
-  void setCaption(std::string_view text) {
-    caption_.assign(text);
-    ++captionVersion_;
-  }
-  const std::string& caption() const { return caption_; }
-  // Changes with each new caption.
-  std::uint64_t captionVersion() const { return captionVersion_; }
-
   // Draws the screen as the run left it (its report), after the run.
   void finish() { present(); }
 
-  // The cells as the page draws them: the character's code point, with
-  // 0x8000 set for reverse video.
+  // The cells as the page draws them, a card over the picture: the
+  // character's code point, with 0x8000 set for reverse video.
   static constexpr std::uint16_t reverseBit = 0x8000;
   using Frame = std::array<std::uint16_t, ScreenModel::rows * ScreenModel::columns>;
   const Frame& frame();
@@ -82,33 +85,38 @@ class BrowserConsole : public Console {
   // Returns once deadline (in now()'s milliseconds; infinity: none) has
   // passed or a key has come in, whichever is first.
   virtual void waitUntil(double deadline) = 0;
-  // The screen is ready to be drawn (frame() and the cursor).
+  // The screen is ready to be drawn (frame(), the cursor, hint()).
   virtual void present() = 0;
 
  private:
-  struct Press {
-    PageKey key;
-    int count = 0;
-  };
-  static constexpr std::size_t mostWaiting = 64;
-
-  std::optional<PageKey> takePress();
-  std::optional<PageKey> takeAnswerKey();
   void show();
+  double period() const { return pace_ / keys_.compression(); }
+  // The host's keys waiting; the time a card was up, which is no pass's.
+  double serveHostKeys();
+  KeyInput::Clock::time_point clockAt(double ms) const;
+
+  // CardHost.
+  void showCard(const Card* card) override;
+  std::optional<KeyEvent> awaitPress() override;
+  void stopRun(int status) override { stop(status); }
+  bool runStopped() const override { return interruption_ != 0; }
+  void compressionChanged() override;
 
   ScreenModel screen_;
+  ScreenModel carded_;
   Frame frame_{};
   double pace_;
   double lastPass_ = 0;
   bool started_ = false;
-  Press waiting_[mostWaiting];
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
+  KeyInput input_;
+  HostKeys keys_;
+  std::optional<Card> card_;
+  std::string caption_;
+  std::string hint_;
+  std::uint64_t hintVersion_ = 0;
   int interruption_ = 0;
   std::uint64_t keyReads_ = 0;
   bool inPrompt_ = false;
-  std::string caption_;
-  std::uint64_t captionVersion_ = 0;
   std::uint64_t streamLength_ = 0;
   std::uint64_t streamHash_ = 14695981039346656037ULL;
 };

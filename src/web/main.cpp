@@ -20,6 +20,7 @@
 #include "autopilot/PilotKeys.h"
 #include "debrief/FlightDebrief.h"
 #include "flight/NavDatabase.h"
+#include "hostkeys/HostCards.h"
 #include "program/Program.h"
 #include "recorder/FlightFormat.h"
 #include "recorder/FlightReader.h"
@@ -48,7 +49,7 @@ EM_JS(void, pageEnded, (int status, const char* digest, const char* notes), {
   Module.page.ended(status, UTF8ToString(digest), UTF8ToString(notes));
 });
 EM_JS(void, pageRecording, (const char* path), { Module.page.recording(UTF8ToString(path)); });
-EM_JS(void, pageCaption, (const char* text), { Module.page.caption(UTF8ToString(text)); });
+EM_JS(void, pageHint, (const char* text), { Module.page.hint(UTF8ToString(text)); });
 // clang-format on
 
 namespace flightsim {
@@ -56,22 +57,24 @@ namespace {
 
 constexpr const char* flightsDirectory = "/flights";
 
-// A key from the page: the character in the low byte, its kind above, a
-// repeat flag above that; -1 when none is waiting.
-PageKey unpackKey(int packed) {
-  PageKey k;
+// A key from the page: the character in the low byte (an arrow's digit,
+// a function key's number), its kind (KeyEvent::Kind) above.
+KeyEvent unpackKey(int packed) {
+  KeyEvent k;
   k.ch = static_cast<char>(packed & 0xff);
-  k.kind = static_cast<PageKey::Kind>((packed >> 8) & 0x0f);
-  k.repeat = (packed & 0x1000) != 0;
+  const int kind = (packed >> 8) & 0x0f;
+  if (kind <= static_cast<int>(KeyEvent::Kind::function))
+    k.kind = static_cast<KeyEvent::Kind>(kind);
   return k;
 }
 
 // Which keys the game takes now, for the page's key pad.
-enum class KeysTaken { departure, flight, prompt };
+enum class KeysTaken { departure, flight, prompt, card };
 
 class PageConsole final : public BrowserConsole {
  public:
-  using BrowserConsole::BrowserConsole;
+  // The flight's key card lists the approaches, as the terminal's does.
+  explicit PageConsole(double pace) : BrowserConsole(pace) { setApproaches(approachStations); }
 
  protected:
   double now() override { return emscripten_get_now(); }
@@ -84,9 +87,9 @@ class PageConsole final : public BrowserConsole {
   }
 
   void present() override {
-    if (captionVersion() != captionShown_) {
-      captionShown_ = captionVersion();
-      pageCaption(caption().c_str());
+    if (hintVersion() != hintShown_) {
+      hintShown_ = hintVersion();
+      pageHint(hint().c_str());
     }
     const Frame& f = frame();
     pageDraw(f.data(), screen().cursorRow(), screen().cursorColumn(), screen().cursorVisible(),
@@ -107,11 +110,11 @@ class PageConsole final : public BrowserConsole {
 
   KeysTaken keysTaken() const {
     if (inPrompt()) return KeysTaken::prompt;
-    // The flight panel is the one that carries the Omega readout.
-    return screen().text(3, 68, 9) == "VLF OMEGA" ? KeysTaken::flight : KeysTaken::departure;
+    if (cardUp()) return KeysTaken::card;
+    return phaseOnScreen(screen()) == Phase::flight ? KeysTaken::flight : KeysTaken::departure;
   }
 
-  std::uint64_t captionShown_ = 0;
+  std::uint64_t hintShown_ = ~std::uint64_t{0};
 };
 
 std::uint64_t parseSeed(const char* text) {

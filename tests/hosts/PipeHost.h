@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/HostCards.h"
+#include "hostkeys/HostCards.h"
 #include "hosts/TerminalHost.h"
 
 namespace flightsim::testing {

@@ -17,7 +17,7 @@
 #include "departure/DepartureStart.h"
 #include "flight/FlightStart.h"
 #include "flight/NavDatabase.h"
-#include "hosts/HostCards.h"
+#include "hostkeys/HostCards.h"
 #include "hosts/PipeHost.h"
 #include "program/Program.h"
 #include "sim/Sim.h"

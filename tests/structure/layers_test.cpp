@@ -52,7 +52,9 @@ const std::map<std::string, std::set<std::string>> ioHeaders = {
     {"state", {"csignal", "cerrno", "cstdio", "cstdlib", "version"}},
     // The page's entry: the browser's waits and clock, the flight's date,
     // the digest of its bytes and the texts handed to the page.
-    {"web", {"emscripten.h", "cstdio", "cstdlib", "ctime"}},
+    {"web", {"chrono", "emscripten.h", "cstdio", "cstdlib", "ctime"}},
+    // The times keys come in at, given to it (it reads no clock).
+    {"hostkeys", {"chrono"}},
     {"recorder",
      {"cerrno", "chrono", "ctime", "dirent.h", "fcntl.h", "filesystem", "sys/stat.h", "sys/types.h",
       "unistd.h"}},

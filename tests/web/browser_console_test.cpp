@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "protocol/Protocol.h"
+#include "state/ExitStatus.h"
 #include "web/BrowserConsole.h"
 
 namespace flightsim {
@@ -17,10 +19,12 @@ class ClockedConsole final : public BrowserConsole {
  public:
   explicit ClockedConsole(double pace) : BrowserConsole(pace) {}
 
-  std::vector<std::pair<double, PageKey>> arrivals;  // in time order
+  std::vector<std::pair<double, KeyEvent>> arrivals;  // in time order
   double clock = 1000;
   int presented = 0;
   int waits = 0;
+  // Each frame drawn while a card was up, as text (line glyphs as #).
+  std::vector<std::string> cardRows;
 
  protected:
   double now() override { return clock; }
@@ -39,11 +43,29 @@ class ClockedConsole final : public BrowserConsole {
     }
     clock = std::max(clock, deadline);
   }
-  void present() override { ++presented; }
+  void present() override {
+    ++presented;
+    if (!cardUp()) return;
+    std::string text;
+    const Frame& f = frame();
+    for (int r = 0; r < ScreenModel::rows; ++r) {
+      std::string row;
+      for (int c = 0; c < ScreenModel::columns; ++c) {
+        const std::uint16_t u = f[static_cast<std::size_t>(r * ScreenModel::columns + c)] &
+                                static_cast<std::uint16_t>(~reverseBit);
+        row += u < 128 ? static_cast<char>(u) : '#';
+      }
+      text += row + "\n";
+    }
+    cardRows.push_back(text);
+  }
 };
 
-PageKey ch(char c, bool repeat = false) {
-  return {PageKey::Kind::character, c, repeat};
+KeyEvent ch(char c) {
+  return {KeyEvent::Kind::character, c};
+}
+KeyEvent kind(KeyEvent::Kind k) {
+  return {k, 0};
 }
 
 TEST(BrowserConsole, PacesEachPassAndTakesTheKeyTypedDuringIt) {
@@ -60,12 +82,12 @@ TEST(BrowserConsole, PacesEachPassAndTakesTheKeyTypedDuringIt) {
 
 TEST(BrowserConsole, AHeldKeyActsOncePerPassAndTwoPressesTwice) {
   ClockedConsole con(0.5);
-  con.press(ch('8'));
-  con.press(ch('8', true));
-  con.press(ch('8', true));
-  con.press(ch('S'));
-  con.press(ch('S'));
+  // The keyboard repeats a held key every 40 ms: one press.
+  con.arrivals = {{1100, ch('8')}, {1140, ch('8')}, {1180, ch('8')}};
   EXPECT_EQ(con.readKey(), "8");
+  EXPECT_EQ(con.readKey(), "");
+  // Pressed again by hand, 200 ms apart: two presses, one a pass.
+  con.arrivals = {{2100, ch('S')}, {2300, ch('S')}};
   EXPECT_EQ(con.readKey(), "S");
   EXPECT_EQ(con.readKey(), "S");
   EXPECT_EQ(con.readKey(), "");
@@ -73,13 +95,10 @@ TEST(BrowserConsole, AHeldKeyActsOncePerPassAndTwoPressesTwice) {
 
 TEST(BrowserConsole, APromptTakesEveryRepeatAndLeavesTheRestForPasses) {
   ClockedConsole con(0.5);
-  con.press(ch('1'));
-  con.press(ch('1', true));
-  con.press(ch('2'));
-  con.press({PageKey::Kind::backspace, 8, false});
-  con.press(ch('5'));
-  con.press({PageKey::Kind::enter, 13, false});
-  con.press(ch('W'));
+  con.arrivals = {{1100, ch('1')}, {1130, ch('1')},
+                  {1300, ch('2')}, {1500, kind(KeyEvent::Kind::backspace)},
+                  {1700, ch('5')}, {1900, kind(KeyEvent::Kind::enter)},
+                  {2100, ch('W')}};
   const auto typed = con.readNumber("FREQ? ", 7);
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->text, "115");
@@ -90,7 +109,7 @@ TEST(BrowserConsole, APromptTakesEveryRepeatAndLeavesTheRestForPasses) {
 
 TEST(BrowserConsole, EscapeCancelsAPromptAndAPromptWaitsForItsKeys) {
   ClockedConsole con(0.5);
-  con.arrivals = {{5000, ch('7')}, {9000, {PageKey::Kind::escape, 27, false}}};
+  con.arrivals = {{5000, ch('7')}, {9000, kind(KeyEvent::Kind::escape)}};
   EXPECT_FALSE(con.readNumber("RADIAL? ", 3));
   EXPECT_EQ(con.clock, 9000);
   EXPECT_EQ(con.interruption(), 0);
@@ -107,6 +126,48 @@ TEST(BrowserConsole, PausesWaitTheirStepsOnlyWhenPaced) {
   // Back to back passes still take the keys typed so far.
   backToBack.arrivals = {{1000, ch('B')}};
   EXPECT_EQ(backToBack.readKey(), "B");
+}
+
+TEST(BrowserConsole, TheKeyCardStandsOutsideThePassAndTheGameNeverSeesItsKeys) {
+  ClockedConsole con(0.5);
+  EXPECT_EQ(con.readKey(), "");  // the pass from 1000 to 1500
+  // ? at 1600 puts the card up; any key (here an F) takes it away at 4600,
+  // three seconds that are no pass's: the pass ends at 2000 + 3000.
+  con.arrivals = {{1600, ch('?')}, {4600, ch('F')}, {4700, ch('L')}};
+  EXPECT_EQ(con.readKey(), "L");
+  EXPECT_EQ(con.clock, 5000);
+  ASSERT_FALSE(con.cardRows.empty());
+  EXPECT_NE(con.cardRows.front().find("THIS CARD"), std::string::npos) << con.cardRows.front();
+  EXPECT_FALSE(con.cardUp());
+}
+
+TEST(BrowserConsole, EscapeAndYesQuitEscapeAndNoFliesOn) {
+  struct Case {
+    const char* name;
+    char answer;
+    int interruption;
+  };
+  for (const Case& c : {Case{"yes", 'y', exitstatus::quit}, Case{"no", 'n', 0}}) {
+    ClockedConsole con(0.5);
+    con.arrivals = {{1100, kind(KeyEvent::Kind::escape)}, {1400, ch(c.answer)}};
+    con.readKey();
+    EXPECT_EQ(con.interruption(), c.interruption) << c.name;
+    EXPECT_FALSE(con.cardUp()) << c.name;
+  }
+}
+
+TEST(BrowserConsole, PauseHoldsThePassUntilPAgainAndTimeCompressionShortensIt) {
+  ClockedConsole con(0.5);
+  con.arrivals = {{1100, ch('P')}, {1200, ch('W')}, {9100, ch('p')}};
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.clock, 9500);  // 8 s paused; the W was the pause's, not the game's
+  con.arrivals = {{9600, ch('+')}};
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.timeCompression(), 2);
+  const double before = con.clock;
+  con.readKey();
+  EXPECT_EQ(con.clock - before, 250);
+  EXPECT_NE(con.hint().find("TIME x2"), std::string::npos) << con.hint();
 }
 
 TEST(BrowserConsole, AStoppedRunReadsNothingMore) {

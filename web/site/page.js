@@ -7,28 +7,29 @@ const ROWS = 24;
 const COLUMNS = 80;
 const REVERSE = 0x8000;
 
-// Keys as the terminal host decodes them: the arrows act as the digits of a
-// numeric keypad. Kinds as the game's console numbers them.
-const KIND = { character: 0, enter: 1, backspace: 2, escape: 3 };
+// Keys as the terminal host decodes them (hostkeys/KeyDecoder.h's kinds):
+// the arrows act as the digits of a numeric keypad, F1 is the key card's.
+// A held key's repeats are told apart by their timing, as in the terminal.
+const KIND = { character: 1, arrow: 2, enter: 3, backspace: 4, escape: 5, function: 6 };
 const ARROWS = { ArrowUp: '8', ArrowDown: '2', ArrowLeft: '4', ArrowRight: '6', Clear: '5' };
 
-function packKey(kind, ch, repeat) {
-  return (ch & 0xff) | (kind << 8) | (repeat ? 0x1000 : 0);
+function packKey(kind, ch) {
+  return (ch & 0xff) | (kind << 8);
 }
 
 // What a keyboard event is to the game, or null.
 function keyOf(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return null;
-  const repeat = event.repeat;
-  if (event.key in ARROWS) return packKey(KIND.character, ARROWS[event.key].charCodeAt(0), repeat);
+  if (event.key in ARROWS) return packKey(KIND.arrow, ARROWS[event.key].charCodeAt(0));
   switch (event.key) {
-    case 'Enter': return packKey(KIND.enter, 13, repeat);
-    case 'Backspace': return packKey(KIND.backspace, 8, repeat);
-    case 'Escape': return packKey(KIND.escape, 27, repeat);
+    case 'Enter': return packKey(KIND.enter, 13);
+    case 'Backspace': return packKey(KIND.backspace, 127);
+    case 'Escape': return packKey(KIND.escape, 27);
+    case 'F1': return packKey(KIND.function, 1);
   }
   if (event.key.length === 1) {
     const c = event.key.charCodeAt(0);
-    if (c >= 32 && c < 127) return packKey(KIND.character, c, repeat);
+    if (c >= 32 && c < 127) return packKey(KIND.character, c);
   }
   return null;
 }
@@ -45,16 +46,19 @@ const PAD = {
   prompt: [['7'], ['8'], ['9'], ['4'], ['5'], ['6'], ['1'], ['2'], ['3'], ['-'], ['0'], ['.'],
            ['Backspace', '\u232b'], ['Enter', '\u23ce'], ['Escape', 'cancel']],
   host: [['?', 'keys'], ['P', 'pause'], ['+', 'time +'], ['-', 'time -'], ['Escape', 'quit']],
+  // A card of the host's is up: any key takes the key card away, P ends
+  // the pause, Y or N answers the quit question.
+  card: [['Y', 'yes'], ['N', 'no'], ['P', 'resume'], ['Escape', 'quit?']],
 };
-const PAD_KINDS = ['departure', 'flight', 'prompt'];
+const PAD_KINDS = ['departure', 'flight', 'prompt', 'card'];
 
 function padKey(key) {
   switch (key) {
-    case 'Enter': return packKey(KIND.enter, 13, false);
-    case 'Backspace': return packKey(KIND.backspace, 8, false);
-    case 'Escape': return packKey(KIND.escape, 27, false);
+    case 'Enter': return packKey(KIND.enter, 13);
+    case 'Backspace': return packKey(KIND.backspace, 127);
+    case 'Escape': return packKey(KIND.escape, 27);
   }
-  return packKey(KIND.character, key.charCodeAt(0), false);
+  return packKey(KIND.character, key.charCodeAt(0));
 }
 
 class KeyPad {
@@ -85,7 +89,7 @@ class KeyPad {
       this.div.appendChild(g);
     };
     group(PAD[kind], kind);
-    if (kind !== 'prompt') group(PAD.host, 'host');
+    if (kind === 'departure' || kind === 'flight') group(PAD.host, 'host');
   }
 }
 
@@ -196,7 +200,9 @@ class Console {
     this.digest = digest;
     this.notes = notes;
   }
-  caption(text) {
+  // The row under the picture: the caption, the host's keys, the time
+  // compression.
+  hint(text) {
     document.getElementById('hint').textContent = text;
   }
   recording(path) {

@@ -393,6 +393,31 @@ test('on a touch screen the key pad gives the keys of the phase and of a prompt'
   await page.close();
 });
 
+test('the host keys: the key card stops the passes, + speeds them, Escape and Y quit', async (browser) => {
+  const page = await openPage(browser);
+  await installDump(page);
+  // The departure with the brakes set goes on until a key: its passes run
+  // back to back until the card.
+  await scriptKeys(page, { 5: ['?'] });
+  await startFlight(page, '7', 0);
+  await waitIn(page, 'the key card', 20, () => window.dumpScreen().includes('THIS CARD (ALSO F1)'));
+  const at = await page.evaluate(() => window.flightsimPage.console.pass);
+  await new Promise((r) => setTimeout(r, 300));
+  expectEqual(await page.evaluate(() => window.flightsimPage.console.pass), at, 'the pass while the card is up');
+  await page.keyboard.press('x');
+  await waitIn(page, 'the card taken away', 20, () => !window.dumpScreen().includes('THIS CARD'));
+  await page.keyboard.press('+');
+  await waitIn(page, 'the compression shown', 20, () => document.getElementById('hint').textContent.includes('TIME x2'));
+  await page.keyboard.press('Escape');
+  await waitIn(page, 'the quit question', 20, () => /QUIT/.test(window.dumpScreen().split('--')[0]));
+  await page.keyboard.press('y');
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  expectEqual(ended.status, 3, 'the status of a quit');
+  const text = await pageFlightText(page, path.basename(ended.path));
+  if (/^key \d+ [x?+]$/m.test(text)) throw new Error(`a host key reached the game:\n${text}`);
+  await page.close();
+});
+
 const browser = await launch();
 let failed = 0;
 for (const t of tests) {

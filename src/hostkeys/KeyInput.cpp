@@ -1,4 +1,4 @@
-#include "hosts/KeyInput.h"
+#include "hostkeys/KeyInput.h"
 
 #include <limits>
 

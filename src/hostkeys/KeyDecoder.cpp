@@ -1,4 +1,4 @@
-#include "hosts/KeyDecoder.h"
+#include "hostkeys/KeyDecoder.h"
 
 #include <algorithm>
 

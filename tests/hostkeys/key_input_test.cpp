@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/KeyInput.h"
+#include "hostkeys/KeyInput.h"
 
 namespace flightsim {
 namespace {

@@ -10,7 +10,7 @@
 #include "departure/DepartureStart.h"
 #include "flight/FlightStart.h"
 #include "flight/NavDatabase.h"
-#include "hosts/HostCards.h"
+#include "hostkeys/HostCards.h"
 #include "protocol/Protocol.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"

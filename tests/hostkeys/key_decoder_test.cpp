@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/KeyDecoder.h"
+#include "hostkeys/KeyDecoder.h"
 #include "support/Transcript.h"
 
 namespace flightsim {
 namespace {
 
-// Keys in the notation of tests/hosts/key_decoder.txt.
+// Keys in the notation of tests/hostkeys/key_decoder.txt.
 std::string shown(KeyEvent k) {
   switch (k.kind) {
     case KeyEvent::Kind::character:
@@ -56,7 +56,7 @@ std::string decode(std::string_view input) {
 }
 
 TEST(KeyDecoder, TranscriptsOfBytesInAndKeysOut) {
-  const std::string path = std::string(FLIGHTSIM_SOURCE_DIR) + "/tests/hosts/key_decoder.txt";
+  const std::string path = std::string(FLIGHTSIM_SOURCE_DIR) + "/tests/hostkeys/key_decoder.txt";
   const std::vector<testing::TranscriptCase> cases = testing::readTranscript(path);
   ASSERT_GE(cases.size(), 30u) << path;
   for (const testing::TranscriptCase& c : cases) {

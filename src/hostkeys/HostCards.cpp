@@ -1,4 +1,4 @@
-#include "hosts/HostCards.h"
+#include "hostkeys/HostCards.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/KeyDecoder.h"
-#include "hosts/KeyRing.h"
+#include "hostkeys/KeyDecoder.h"
+#include "hostkeys/KeyRing.h"
 
 namespace flightsim {
 
@@ -52,6 +52,10 @@ class KeyInput {
   // The next key for a typed answer: every key, each repeat on its own.
   std::optional<KeyEvent> takeAnswerKey();
 
+  // A key already decoded (the page's), typed at `at`: it joins the press
+  // waiting as a repeat does.
+  void push(KeyEvent key, Clock::time_point at);
+
   // Drops the keys waiting, and the sequence begun with whatever still
   // comes of it.
   void discard();
@@ -65,8 +69,6 @@ class KeyInput {
     std::uint16_t count = 0;
     Clock::time_point last;
   };
-
-  void push(KeyEvent key, Clock::time_point at);
 
   KeyDecoder decoder_;
   KeyRing<Press, 64> runs_;

@@ -68,7 +68,8 @@ const input = await page.$('#open');
 await input.uploadFile(flight);
 await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('kept '),
                            { timeout: 10000 });
-const busy = await page.evaluate(async () => {
+const kept = (await page.$eval('#status', (s) => s.textContent)).slice(5);
+const busy = await page.evaluate(async (name) => {
   const c = window.flightsimPage.console;
   const wait = c.wait.bind(c);
   const draw = c.draw.bind(c);
@@ -87,12 +88,12 @@ const busy = await page.evaluate(async () => {
   };
   const start = performance.now();
   const ended = new Promise((r) => window.addEventListener('flightsim-ended', r, { once: true }));
-  document.querySelector('#flights button[data-action="replay"]').click();
+  document.querySelector(`#flights button[data-action="replay"][data-flight="${name}"]`).click();
   await ended;
   c.wait = wait;
   c.draw = draw;
   return { total, drawing, wall: performance.now() - start };
-});
+}, kept);
 await browser.close();
 fs.rmSync(scratch, { recursive: true, force: true });
 const us = (ms) => `${(ms * 1000 / passes).toFixed(1)} µs`;

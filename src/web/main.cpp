@@ -182,6 +182,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int start, double freq) {
   using namespace flightsim;
   const std::uint64_t seed = parseSeed(seedText);
+  if (!validPace(pace)) {
+    pageEnded(exitstatus::badOption, "", "the pace is out of range\n");
+    return exitstatus::badOption;
+  }
   PageConsole host(pace);
   if (start == 0) {
     RecordingConsole rec(host);
@@ -238,6 +242,10 @@ EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int sta
 // before it.
 EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   using namespace flightsim;
+  if (!validPace(pace)) {
+    pageEnded(exitstatus::badOption, "", "the pace is out of range\n");
+    return exitstatus::badOption;
+  }
   ReadOptions options;
   options.programVersion = FLIGHTSIM_VERSION;
   const std::string path = std::string(flightsDirectory) + "/" + name;

@@ -6,6 +6,8 @@
 const ROWS = 24;
 const COLUMNS = 80;
 const REVERSE = 0x8000;
+// The longest pace a flight file takes (recorder/FlightFormat.h, maxPace).
+const MAX_PACE = 3600;
 
 // Keys as the terminal host decodes them (hostkeys/KeyDecoder.h's kinds):
 // the arrows act as the digits of a numeric keypad, F1 is the key card's.
@@ -211,7 +213,6 @@ class Console {
   }
 }
 
-
 // The flights kept in the browser: one IndexedDB record a flight file, its
 // bytes as they are, written again whenever the file has grown, so that a
 // closed tab loses at most the pass being written.
@@ -264,17 +265,28 @@ const page = {
 
   say(text) { this.status.textContent = text; },
 
+  // The seed typed (0 to 2^64 - 1, as the terminal's --seed), a fresh one
+  // when the field is empty, or null (said) when it is no seed.
   seed() {
     const typed = document.getElementById('seed').value.trim();
-    if (/^[0-9]{1,19}$/.test(typed)) return typed;
+    if (/^[0-9]{1,20}$/.test(typed) && BigInt(typed) < 1n << 64n) return BigInt(typed).toString();
+    if (typed) {
+      this.say('the seed is a whole number from 0 to 18446744073709551615');
+      return null;
+    }
     const words = new Uint32Array(2);
     crypto.getRandomValues(words);
     return ((BigInt(words[0]) << 32n) | BigInt(words[1])).toString();
   },
 
+  // The pace typed, in seconds a pass, or null (said) when it is none; the
+  // range is the terminal's (the game checks it again).
   pace() {
-    const v = Number(document.getElementById('pace').value);
-    return Number.isFinite(v) && v >= 0 && v <= 60 ? v : 0.5;
+    const typed = document.getElementById('pace').value.trim();
+    const v = Number(typed);
+    if (/^[0-9]*\.?[0-9]+$/.test(typed) && v <= MAX_PACE) return v;
+    this.say(`the pace is a number of seconds from 0 to ${MAX_PACE}`);
+    return null;
   },
 
   async stopFlight() {
@@ -311,16 +323,21 @@ const page = {
   // practice start at the chosen approach.
   fly() {
     const seed = this.seed();
+    const pace = this.pace();
+    if (seed === null || pace === null) return Promise.resolve();
     const start = Number(document.getElementById('start').value);
     const freq = Number(document.getElementById('approach').value);
     const what = ['flight', 'demo', 'practice at the gate', 'practice on final'][start];
     document.getElementById('hint').textContent = '';
     return this.run('flightsimFly', ['string', 'number', 'number', 'number'],
-                    [seed, this.pace(), start, freq], `${what}, seed ${seed}`);
+                    [seed, pace, start, freq], `${what}, seed ${seed}`);
   },
 
+  // A kept flight flown again at the pace field's pace.
   replay(name) {
-    return this.run('flightsimReplay', ['string', 'number'], [name, this.pace()], `replay of ${name}`);
+    const pace = this.pace();
+    if (pace === null) return Promise.resolve();
+    return this.run('flightsimReplay', ['string', 'number'], [name, pace], `replay of ${name}`);
   },
 
   // The flight being recorded, into IndexedDB when its file has grown.

@@ -418,6 +418,28 @@ test('the host keys: the key card stops the passes, + speeds them, Escape and Y 
   await page.close();
 });
 
+test('a seed or a pace that is none is said, and no flight starts', async (browser) => {
+  const page = await openPage(browser);
+  const cases = [
+    ['a word for a seed', 'seven', '0.5', 'the seed is a whole number'],
+    ['one past the largest seed', '18446744073709551616', '0.5', 'the seed is a whole number'],
+    ['a negative pace', '7', '-1', 'the pace is a number of seconds'],
+    ['a pace past an hour', '7', '3601', 'the pace is a number of seconds'],
+    ['an exponent', '7', '1e1', 'the pace is a number of seconds'],
+  ];
+  for (const [what, seed, pace, said] of cases) {
+    const status = await page.evaluate((s, p) => {
+      document.getElementById('seed').value = s;
+      document.getElementById('pace').value = p;
+      document.getElementById('fly').click();
+      return document.getElementById('status').textContent;
+    }, seed, pace);
+    if (!status.startsWith(said)) throw new Error(`${what}: the page said ${JSON.stringify(status)}`);
+    if (await page.evaluate(() => !!window.flightsimPage.running)) throw new Error(`${what}: a flight started`);
+  }
+  await page.close();
+});
+
 const browser = await launch();
 let failed = 0;
 for (const t of tests) {

@@ -76,9 +76,12 @@ std::string fixedText(double value, const std::string& digits, int exponent) {
 }
 
 std::string scientificText(const std::string& digits, int exponent) {
-  std::string out = digits.substr(0, 1);
-  if (digits.size() > 1) out += "." + digits.substr(1);
-  out += exponent < 0 ? "e-" : "e+";
+  std::string out(1, digits.front());
+  if (digits.size() > 1) {
+    out.push_back('.');
+    out.append(digits, 1);
+  }
+  out.append(exponent < 0 ? "e-" : "e+");
   const int e = exponent < 0 ? -exponent : exponent;
   if (e < 10) out.push_back('0');
   out += std::to_string(e);

@@ -440,6 +440,34 @@ test('a seed or a pace that is none is said, and no flight starts', async (brows
   await page.close();
 });
 
+test('a replay taken over in the page is kept as a new flight that replays natively', async (browser) => {
+  const native = path.join(scratch, 'native-demo-9.flight');
+  await nativeRun(`--demo --seed 9 --record '${native}'`, 'demo-9');
+  const page = await openPage(browser);
+  await page.evaluate(() => { document.getElementById('pace').value = '0'; });
+  const kept = await openFile(page, native);
+  const name = kept.slice(5);
+  await scriptKeys(page, { 300: ['x'] });
+  await page.evaluate((n) => {
+    window.flightEnded = null;
+    window.addEventListener('flightsim-ended', (e) => { window.flightEnded = e.detail; }, { once: true });
+    document.querySelector(`#flights button[data-action="replay"][data-flight="${n}"]`).click();
+  }, name);
+  await waitIn(page, 'passes after the take-over', 20, () => window.flightsimPage.console.pass >= 320);
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const taken = path.basename(ended.path);
+  if (taken === name) throw new Error('the take-over was recorded over the replayed file');
+  const text = await pageFlightText(page, taken);
+  if (!/^takeover 301$/m.test(text)) throw new Error(`no take-over at pass 301:\n${text.slice(-300)}`);
+  const file = path.join(scratch, taken);
+  fs.writeFileSync(file, text, 'latin1');
+  expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the taken-over flight');
+  expectEqual(Buffer.from(await page.evaluate((n) => [...window.flightsimPage.flightBytes(n)], name)).toString('latin1'),
+              fs.readFileSync(native, 'latin1'), 'the replayed file, untouched');
+  await page.close();
+});
+
 const browser = await launch();
 let failed = 0;
 for (const t of tests) {

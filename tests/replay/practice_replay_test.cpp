@@ -110,7 +110,9 @@ TEST(PracticeReplay, ADebriefReFliesTheWayThereAndThePlayersPart) {
   const testing::PracticeRecording flown =
       testing::recordPracticeFlight(4, 112.8f, PracticePoint::final, host, dir / "p.flight");
   ASSERT_EQ(flown.ending, Ending::outcome(3));
+  ASSERT_TRUE(flown.handOver);
   const Flight f = testing::readBack(dir / "p.flight");
+  ASSERT_TRUE(f.end);
 
   FlightParts parts(f);
   ASSERT_NE(parts.pilot(), nullptr);
@@ -127,6 +129,10 @@ TEST(PracticeReplay, ADebriefReFliesTheWayThereAndThePlayersPart) {
   EXPECT_EQ(parts.wentDifferently(), "");
   EXPECT_EQ(parts.pilot()->reachedAt(), flown.handOver->pass);
   ASSERT_EQ(record.passes.size(), f.end->pass);
+  // The samples looked at below: the first, the hand-over's and the one
+  // before it.
+  ASSERT_GE(flown.handOver->pass, 2u);
+  ASSERT_GE(record.passes.size(), flown.handOver->pass);
   EXPECT_EQ(record.passes.front().pass, 1);
   EXPECT_EQ(record.passes.front().phase, debrief::PassPhase::departure);
   const debrief::PassSample& first = record.passes.at(flown.handOver->pass - 1);

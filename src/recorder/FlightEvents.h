@@ -36,6 +36,14 @@ struct FlightEvent {
   Ending ending;      // end
 };
 
+// An event of kind at pass, its other fields left to be set.
+inline FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
+  FlightEvent e;
+  e.kind = kind;
+  e.pass = pass;
+  return e;
+}
+
 // The event's line, with its line end.
 std::string eventLine(const FlightEvent& event);
 

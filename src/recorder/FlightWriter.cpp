@@ -221,17 +221,6 @@ void FlightWriter::put(const FlightEvent& e, bool essential) {
   }
 }
 
-namespace {
-
-FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
-  FlightEvent e;
-  e.kind = kind;
-  e.pass = pass;
-  return e;
-}
-
-}  // namespace
-
 void FlightWriter::key(std::uint64_t pass, std::string_view key) {
   if (key.empty() || !recording()) return;
   if (key.size() != 1) {

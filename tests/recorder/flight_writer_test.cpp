@@ -24,18 +24,10 @@ namespace {
 
 using testing::inChild;
 using testing::readFile;
+using testing::sampleHeader;
 using testing::tell;
 using testing::TempDir;
 using testing::writeFile;
-
-FlightHeader sampleHeader() {
-  FlightHeader h;
-  h.program = "1.0.0";
-  h.seed = 7;
-  h.pace = 0.5;
-  h.date = StartTime{2026, 12, 1, 16, 3, 22, 60};
-  return h;
-}
 
 // The sample flight's events, given to a writer.
 void flySample(FlightWriter& w) {

@@ -6,12 +6,20 @@
 // written.
 //
 //   flightsim_record_streams > tests/streams/runs.txt
+//
+// With --rehash it keeps the runs of a fixture and writes each with the
+// ending, length and hash this build sends for its inputs, for a change that
+// is meant to change the bytes (the program's maths, say); the flying of the
+// fixture's runs stays what it was:
+//
+//   flightsim_record_streams --rehash < tests/streams/runs.txt > new.txt
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "autopilot/Approaches.h"
 #include "autopilot/Autopilot.h"
@@ -229,10 +237,32 @@ void recordAll() {
   }
 }
 
+// The fixture on standard input, each run with this build's output.
+int rehashAll() {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line.empty() || line[0] == '#') {
+      std::cout << line << "\n";
+      continue;
+    }
+    const auto run = parseRun(line);
+    if (!run) {
+      std::cerr << "not a run: " << line << "\n";
+      return 1;
+    }
+    std::cout << formatRun(run->first, replayRun(run->first)) << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace flightsim::testing
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--rehash") return flightsim::testing::rehashAll();
+  if (argc != 1) {
+    std::cerr << "usage: flightsim_record_streams [--rehash < FIXTURE]\n";
+    return 2;
+  }
   flightsim::testing::recordAll();
   return 0;
 }

@@ -28,9 +28,9 @@ struct Source {
 // The standard headers that compute and hold values and touch nothing
 // outside the program: every module may use them.
 const std::set<std::string> pureHeaders = {
-    "algorithm", "array",   "bitset",     "charconv",    "cmath",        "cstddef",
-    "cstdint",   "cstring", "functional", "iterator",    "limits",       "memory",
-    "optional",  "span",    "string",     "string_view", "system_error", "vector"};
+    "algorithm", "array",   "bit",         "bitset",       "charconv", "cmath",  "cstddef",
+    "cstdint",   "cstring", "functional",  "iterator",     "limits",   "memory", "optional",
+    "span",      "string",  "string_view", "system_error", "vector"};
 
 // What each module may use beyond them: files, the terminal, the clock,
 // the environment. A module not named here does no I/O (the game, the

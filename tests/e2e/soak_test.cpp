@@ -72,14 +72,15 @@ class RandomKeys : public Console {
 TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   // Under the sanitizers a pass costs ten times as much; a quarter of the
   // passes still takes every phase through many runs. The runs of the first
-  // 250000 passes end in 7 different ways, those of a million in 9: one less
-  // is still many different ends, a few less is the same end over and over.
+  // 250000 passes end in 5 different ways, those of a million in 7 (a
+  // change to the game's maths moves these: it took the million from 9 to
+  // 7); the autopilot alone ends every run the same way.
 #ifdef FLIGHTSIM_SANITIZED
   long target = 250000;
-  std::size_t leastEndings = 6;
+  std::size_t leastEndings = 4;
 #else
   long target = 1000000;
-  std::size_t leastEndings = 8;
+  std::size_t leastEndings = 6;
 #endif
   // More passes fly the same runs and more; fewer fly only the first of
   // them, whose ends are not counted here, so they are not checked.

@@ -318,6 +318,25 @@ TEST(FlightWriter, LinesThatWouldNotReadBack) {
          w.answer(2, AnswerKind::frequency, "12345678");
        },
        false, "bad frequency answer"},
+      {"an answer without its key",
+       [](FlightWriter& w) {
+         w.key(2, "F");
+         w.answer(2, AnswerKind::frequency, "112.8");
+       },
+       false, "does not follow the V key"},
+      {"a radial answer after the V key",
+       [](FlightWriter& w) {
+         w.key(2, "v");
+         w.answer(2, AnswerKind::radial, "12");
+       },
+       false, "does not follow the R key"},
+      {"a key at pass 0", [](FlightWriter& w) { w.key(0, "F"); }, false, "bad pass 0"},
+      {"a second capture",
+       [](FlightWriter& w) {
+         w.capture(2, 112.8f);
+         w.capture(3, 115.9f);
+       },
+       true, "a second capture"},
       {"a touchdown that is not a number",
        [](FlightWriter& w) { w.touchdown(3, std::nanf(""), 0); }, true, "bad touchdown point"},
   };

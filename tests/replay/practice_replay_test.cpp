@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "autopilot/PilotKeys.h"
-#include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/FlightFixtures.h"
 #include "replay/FlightParts.h"
-#include "replay/QuietConsole.h"
 #include "support/AutopilotKeys.h"
+#include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 #include "support/Golden.h"
 
@@ -116,16 +115,9 @@ TEST(PracticeReplay, ADebriefReFliesTheWayThereAndThePlayersPart) {
 
   FlightParts parts(f);
   ASSERT_NE(parts.pilot(), nullptr);
-  QuietConsole quiet;
-  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  parts.addTo(replay);
-  debrief::PassCollector collector(replay);
-  SeededRandom random(f.header.seed);
-  Sim sim(collector, random);
-  collector.attach(sim);
-  const Ending ending = runProgram(sim);
-  const debrief::FlightRecord record = collector.finish(ending);
-  EXPECT_EQ(ending, Ending::outcome(3));
+  const testing::Reflown reflown = testing::reflyUnseen(f, parts);
+  const debrief::FlightRecord& record = reflown.record;
+  EXPECT_EQ(reflown.ending, Ending::outcome(3));
   EXPECT_EQ(parts.wentDifferently(), "");
   EXPECT_EQ(parts.pilot()->reachedAt(), flown.handOver->pass);
   ASSERT_EQ(record.passes.size(), f.end->pass);

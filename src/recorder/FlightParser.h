@@ -42,14 +42,6 @@ class FlightParser {
   // then says why. After a refusal every further line is refused too.
   bool line(std::string_view text);
 
-  // Forgets the line just refused, as if it had never come: a refused line
-  // changes nothing else, so the lines after it are checked as before it.
-  void takeBack() {
-    if (!failed()) return;
-    error_.clear();
-    --lines_;
-  }
-
   // The file ends here: false when its header is incomplete.
   bool finish();
 

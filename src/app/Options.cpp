@@ -70,7 +70,7 @@ constexpr std::string_view usageOptions =
     "                  as an SVG picture (default: FILE with .svg)\n"
     "  --csv           with --debrief: a table of every pass instead (default:\n"
     "                  FILE with .csv)\n"
-    "  -o, --output OUT  with --debrief: write to OUT\n"
+    "  -o, --output OUT  with --debrief: write to OUT; - is the standard output\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
     "Host keys, between passes, also in a demo or a replay, where they take no\n"

@@ -42,7 +42,7 @@ _flightsim() {
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
     COMPREPLY=($(compgen -W '--seed --pace --vt52 --record --no-record --demo --start
-      --approach --replay --logbook --long --debrief --csv -o --output -h --help
+      --approach --replay --logbook --long --debrief --csv -o --output --card -h --help
       --version' -- "$cur"))
   fi
 }

@@ -23,6 +23,7 @@ constexpr std::string_view usageHead =
     "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
+    "       flightsim --card FILE|last\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
     "  --demo          watch the autopilot fly the whole flight and land at the\n"
@@ -70,6 +71,9 @@ constexpr std::string_view usageOptions =
     "  --csv           with --debrief: a table of every pass instead (default:\n"
     "                  FILE with .csv)\n"
     "  -o, --output OUT  with --debrief: write to OUT\n"
+    "  --card FILE     re-fly a recorded flight without a terminal and print its\n"
+    "                  approach and landing card: the score, and each criterion\n"
+    "                  on a line with its value, its limit and its verdict\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
     "Host keys, between passes, also in a demo or a replay, where they take no\n"
@@ -223,6 +227,7 @@ constexpr OptionSpec optionTable[] = {
     {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
     {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
+    {"--card", "", Takes::fileName, setFlight<Mode::card>},
     {"--demo", "", Takes::nothing, setMode<Mode::demo>},
     {"--start", "", Takes::value,
      [](Options& o, std::string_view v) {
@@ -291,9 +296,10 @@ std::optional<Named> optionNamed(std::string_view arg) {
 
 // The reason the options do not go together, or "".
 std::string conflict(const Given& g) {
-  const bool runs[] = {g["--replay"], g["--logbook"], g["--debrief"], g["--demo"], g["--start"]};
+  const bool runs[] = {g["--replay"], g["--logbook"], g["--debrief"],
+                       g["--card"],   g["--demo"],    g["--start"]};
   if (std::count(std::begin(runs), std::end(runs), true) > 1)
-    return "only one of --demo, --start, --replay, --logbook and --debrief at a time";
+    return "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time";
   if (g["--record"] && g["--no-record"]) return "--record and --no-record contradict each other";
   const bool flying =
       g["--seed"] || g["--pace"] || g["--vt52"] || g["--record"] || g["--no-record"];
@@ -301,6 +307,7 @@ std::string conflict(const Given& g) {
     return "--logbook takes no other option";
   if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
+  if (g["--card"] && (flying || g["--csv"] || g["--output"])) return "--card takes no other option";
   if (g["--replay"] && g["--seed"])
     return "--seed does not go with --replay: the flight file has its seed";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])

@@ -11,7 +11,7 @@
 
 namespace flightsim::app {
 
-enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
+enum class Mode { play, demo, practice, replay, logbook, debrief, card, help, version };
 
 struct Options {
   Mode mode = Mode::play;
@@ -22,7 +22,7 @@ struct Options {
   // Where the flight is recorded (a replay: the flight taken over from it).
   std::optional<std::string> record;
   bool noRecord = false;
-  // The flight file of --replay and --debrief, or "last".
+  // The flight file of --replay, --debrief and --card, or "last".
   std::string flight;
   bool csv = false;
   // --logbook --long: a second line a flight.

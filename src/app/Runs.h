@@ -25,6 +25,7 @@ int runPractice(const Options& options, const Environment& env);
 int runReplay(const Options& options, const Environment& env);
 int runLogbook(const Options& options, const Environment& env);
 int runDebrief(const Options& options, const Environment& env);
+int runCard(const Options& options, const Environment& env);
 
 // The terminal to play on (the raw console byte stream with vt52); nothing,
 // with the reason, when there is none.

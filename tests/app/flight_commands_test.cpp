@@ -151,9 +151,9 @@ TEST(Commands, BadPracticeStartsAndApproachesAreRefused) {
       {"--demo --approach=",
        "bad --approach value '' (the frequency of an approach: " + approaches + ")"},
       {"--demo --start final",
-       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
+       "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
       {"--start gate --replay last",
-       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
+       "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
       {"--approach 112.8", "--approach goes only with --demo or --start"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,27 @@
+// A recorded flight re-flown without a terminal and its approach graded.
+#include "app/FlightFiles.h"
+#include "app/Reflight.h"
+#include "app/Runs.h"
+#include "card/Card.h"
+
+namespace flightsim::app {
+
+int runCard(const Options& options, const Environment& env) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded =
+      loadFlight(options.flight, env, error, maxReflownPasses, "card");
+  if (!loaded) {
+    say(error);
+    return exitstatus::badOption;
+  }
+  const Reflight flown = reflyFlight(*loaded);
+  for (const std::string& w : flown.warnings) say("warning: " + w);
+  const std::optional<card::Card> card = card::gradeFlight(flown.record);
+  if (!card) {
+    say(loaded->name + " never reached the approach: it has no card");
+    return exitstatus::failed;
+  }
+  return printText(card::cardText(*card), "card");
+}
+
+}  // namespace flightsim::app

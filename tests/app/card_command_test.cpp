@@ -1,0 +1,137 @@
+// `flightsim --card`: the card of a flight file, as a user runs it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/TmuxPane.h"
+#include "card/Card.h"
+#include "debrief/PassCollector.h"
+#include "program/Program.h"
+#include "recorder/FlightFixtures.h"
+#include "replay/FlightParts.h"
+#include "replay/QuietConsole.h"
+#include "replay/ReplayConsole.h"
+#include "support/DebriefFlight.h"
+#include "support/FlightFile.h"
+
+namespace flightsim::apptest {
+namespace {
+
+using flightsim::testing::TempDir;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The binary with no terminal, its state directory under home.
+Outcome run(const std::string& home, const std::string& args) {
+  char dir[] = "/tmp/flightsim-card-XXXXXX";
+  const std::string d = ::mkdtemp(dir);
+  const Run r = shell("cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") +
+                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
+                      "/err; echo $?");
+  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
+  shell("rm -rf " + d);
+  return o;
+}
+
+std::filesystem::path flown(const TempDir& dir, const std::string& name,
+                            const autopilot::FlightPlan& plan = {}) {
+  flightsim::testing::DebriefPlan p;
+  p.flight = plan;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  const auto path = dir / name;
+  flightsim::testing::recordPilotFlight(p, 3, con, path);
+  return path;
+}
+
+// The card of a file flown in this process, the way the replay flies it.
+std::string cardInProcess(const std::filesystem::path& file) {
+  const Flight flight = flightsim::testing::readBack(file);
+  QuietConsole quiet;
+  FlightParts parts(flight);
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  parts.addTo(replay);
+  debrief::PassCollector collector(replay);
+  SeededRandom random(flight.header.seed);
+  Sim sim(collector, random);
+  collector.attach(sim);
+  const auto card = card::gradeFlight(collector.finish(runProgram(sim)));
+  return card ? card::cardText(*card) : "no card";
+}
+
+TEST(CardCommand, PrintsTheCardOfTheFileTheSameEveryTime) {
+  TempDir home;
+  flown(home, "landing.flight");
+  const Outcome o = run(home.path(), "--card landing.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_TRUE(o.out.starts_with("score ")) << o.out;
+  EXPECT_NE(o.out.find("touchdown: smooth\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out, cardInProcess(home / "landing.flight"));
+  EXPECT_EQ(run(home.path(), "--card landing.flight").out, o.out);
+}
+
+TEST(CardCommand, AFileWhoseKeysChangedGetsTheCardOfWhatItNowFlies) {
+  TempDir home;
+  const auto file = flown(home, "landing.flight");
+  const std::string before = run(home.path(), "--card landing.flight").out;
+  // Without its reverse thrust the roll-out runs off the runway.
+  std::ifstream in(file);
+  std::string line, edited;
+  int dropped = 0;
+  while (std::getline(in, line)) {
+    if (line.starts_with("key ") && line.ends_with(" Q")) {
+      ++dropped;
+      continue;
+    }
+    edited += line + "\n";
+  }
+  in.close();
+  ASSERT_GT(dropped, 0);
+  flightsim::testing::writeFile(file, edited);
+  const Outcome o = run(home.path(), "--card landing.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out, before);
+  EXPECT_NE(o.out.find("reverse thrust: not used"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out, cardInProcess(file));
+}
+
+TEST(CardCommand, RefusesWhatHasNoCard) {
+  TempDir home;
+  autopilot::FlightPlan dive;
+  dive.diveEnRoute = true;
+  flown(home, "dive.flight", dive);
+  flightsim::testing::writeFile(home / "bad.flight", "not a flight\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--card dive.flight", 1,
+       "flightsim: dive.flight never reached the approach: it has no card\n"},
+      {"--card bad.flight", 2, ""},
+      {"--card none.flight", 2, ""},
+      {"--card last --csv", 2, ""},
+      {"--card a --debrief b", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = run(home.path(), c.args);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.out, "");
+    if (!c.err.empty())
+      EXPECT_EQ(o.err, c.err);
+    else
+      EXPECT_FALSE(o.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace flightsim::apptest

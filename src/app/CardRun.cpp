@@ -24,4 +24,13 @@ int runCard(const Options& options, const Environment& env) {
   return printText(card::cardText(*card), "card");
 }
 
+void sayCard(const std::filesystem::path& file) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded =
+      loadFlight(file.string(), Environment{}, error, maxReflownPasses, "card");
+  if (!loaded) return;
+  const std::optional<card::Card> card = card::gradeFlight(reflyFlight(*loaded).record);
+  if (card) writeOut(card::cardSummary(*card));
+}
+
 }  // namespace flightsim::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ int runLogbook(const Options& options, const Environment& env);
 int runDebrief(const Options& options, const Environment& env);
 int runCard(const Options& options, const Environment& env);
 
+// After a flight on the terminal, once the terminal is given back: the
+// score and the worst item of the card of the flight recorded in file, on
+// standard output; nothing when it has none (or cannot be read).
+void sayCard(const std::filesystem::path& file);
+
 // The terminal to play on (the raw console byte stream with vt52); nothing,
 // with the reason, when there is none.
 std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& error);
@@ -40,6 +46,8 @@ struct TerminalFlight {
   RecordTarget target;
   std::uint64_t seed = 0;
   double pace = defaultPace;
+  // The console's byte stream on standard output: nothing may follow it.
+  bool vt52 = false;
   std::unique_ptr<TerminalHost> host;
 };
 

@@ -74,6 +74,7 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   flight.target = std::move(*target);
   flight.seed = options.seed ? *options.seed : freshSeed();
   flight.pace = flightPace(options);
+  flight.vt52 = options.vt52;
   flight.host = openTerminal(options.vt52, flight.pace, error);
   if (!flight.host) {
     say(error);
@@ -88,6 +89,8 @@ int flyRecorded(TerminalFlight& flight, RecordingConsole& rec) {
   // After the terminal is given back, never over the picture.
   if (const std::string problem = recordingProblem(flight.target, rec.writer()); !problem.empty())
     say(problem);
+  else if (!flight.vt52 && !rec.writer().path().empty())
+    sayCard(rec.writer().path());
   return status;
 }
 

@@ -21,7 +21,7 @@ constexpr std::string_view usageHead =
     "                 [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --logbook [--long]\n"
+    "       flightsim --logbook [--long] [--approach FREQ]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim --card FILE|last\n"
     "       flightsim -h | --help | --version\n"
@@ -36,8 +36,9 @@ constexpr std::string_view usageHead =
     "                  line into the gate, its middle 5 nm ahead, slowed and\n"
     "                  configured, to turn onto the final course) or final (on\n"
     "                  the ILS, just captured)\n"
-    "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
-    "                  its station (default ";
+    "  --approach FREQ with --demo, --start or --logbook: the approach, by the\n"
+    "                  frequency of its station\n"
+    "                  (default ";
 // Here the default approach, the others and the rest of the options.
 constexpr std::string_view usageOptions =
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
@@ -63,7 +64,11 @@ constexpr std::string_view usageOptions =
     "                  \"last\" is the most recent flight. Any key hands you the\n"
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
-    "  --logbook       list the recorded flights, newest first\n"
+    "  --logbook       list the recorded flights, newest first, each with the\n"
+    "                  score of its approach and landing card (see --card), and\n"
+    "                  their totals; the best flight of each approach is marked\n"
+    "                  with *; with --approach FREQ, only that approach's\n"
+    "                  flights\n"
     "  --long          with --logbook: each flight's file, seed, approach and\n"
     "                  touchdown on a second line\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
@@ -246,6 +251,7 @@ constexpr OptionSpec optionTable[] = {
          return "no approach at --approach " + std::string(v) +
                 " (the approaches: " + approachList() + ")";
        o.approach = *freq;
+       o.approachGiven = true;
        return std::string();
      }},
     {"--logbook", "", Takes::nothing, setMode<Mode::logbook>},
@@ -312,8 +318,8 @@ std::string conflict(const Given& g) {
     return "--seed does not go with --replay: the flight file has its seed";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])
     return std::string(g["--csv"] ? "--csv" : "-o") + " goes only with --debrief";
-  if (g["--approach"] && !g["--demo"] && !g["--start"])
-    return "--approach goes only with --demo or --start";
+  if (g["--approach"] && !g["--demo"] && !g["--start"] && !g["--logbook"])
+    return "--approach goes only with --demo, --start or --logbook";
   return {};
 }
 

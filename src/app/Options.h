@@ -32,6 +32,8 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --approach was given (--logbook lists only that approach's flights).
+  bool approachGiven = false;
 };
 
 // Seconds per pass of a new flight when --pace is not given.

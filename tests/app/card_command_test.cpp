@@ -135,3 +135,69 @@ TEST(CardCommand, RefusesWhatHasNoCard) {
 
 }  // namespace
 }  // namespace flightsim::apptest
+
+namespace flightsim::apptest {
+namespace {
+
+TEST(CardLogbook, ScoresTotalsTheBestOfEachApproachAndOneApproachAlone) {
+  TempDir home, made;
+  autopilot::FlightPlan late;
+  late.flareAtFeet = 15;
+  autopilot::FlightPlan dive;
+  dive.diveEnRoute = true;
+  const auto clean = flown(made, "clean.flight");
+  const auto lateFile = flown(made, "late.flight", late);
+  const auto diveFile = flown(made, "dive.flight", dive);
+  const std::string cleanScore = run(made.path(), "--card clean.flight").out.substr(6, 3);
+  ASSERT_EQ(cleanScore, "100");
+  std::string lateScore = run(made.path(), "--card late.flight").out.substr(6, 2);
+  // Oldest first: a late flare, the clean one, a dive, the late flare again.
+  const auto dated = [](const std::filesystem::path& f, const std::string& date) {
+    std::ifstream in(f);
+    std::string line, out;
+    while (std::getline(in, line)) {
+      out += line + "\n";
+      if (line.starts_with("start ")) out += "date " + date + "\n";
+    }
+    return out;
+  };
+  const auto flights = home / "state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  flightsim::testing::writeFile(flights / "a.flight", dated(lateFile, "2026-12-01T10:00:00+00:00"));
+  flightsim::testing::writeFile(flights / "b.flight", dated(clean, "2026-12-02T10:00:00+00:00"));
+  flightsim::testing::writeFile(flights / "c.flight", dated(diveFile, "2026-12-03T10:00:00+00:00"));
+  flightsim::testing::writeFile(flights / "d.flight", dated(lateFile, "2026-12-04T10:00:00+00:00"));
+  flightsim::testing::writeFile(flights / "e.flight", "damaged\n");
+
+  Outcome o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::istringstream lines(o.out);
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(lines, l);) {
+    EXPECT_LE(l.size(), 80u) << l;
+    rows.push_back(l);
+  }
+  ASSERT_EQ(rows.size(), 10u) << o.out;
+  EXPECT_NE(rows[1].find("SCORE"), std::string::npos);
+  EXPECT_NE(rows[2].find("     " + lateScore + "  YOU MADE IT"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[3].find("      -  YOU FLEW INTO T"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[4].find("   100*  YOU MADE IT"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[5].find("     " + lateScore + "  YOU MADE IT"), std::string::npos) << rows[5];
+  EXPECT_NE(rows[6].find("DAMAGED"), std::string::npos) << rows[6];
+  EXPECT_TRUE(rows[7].starts_with("Totals: 4 flights (and 1 damaged), 3 landings, flight time "))
+      << rows[7];
+  EXPECT_EQ(rows[8], "APPROACH  ATTEMPTS   BEST   LAST");
+  EXPECT_EQ(rows[9], "112.8            3    100     " + lateScore);
+
+  o = run(home.path(), "--logbook --approach 112.8");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.find("INTO THE GROUND"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("DAMAGED"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Totals: 3 flights, 3 landings"), std::string::npos) << o.out;
+  o = run(home.path(), "--logbook --approach 115.9");
+  EXPECT_EQ(o.out, "No flights at the approach 115.9 recorded in " + flights.string() + ".\n");
+  EXPECT_EQ(run(home.path(), "--logbook --approach 1").status, 2);
+}
+
+}  // namespace
+}  // namespace flightsim::apptest

@@ -154,7 +154,7 @@ TEST(Commands, BadPracticeStartsAndApproachesAreRefused) {
        "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
       {"--start gate --replay last",
        "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
-      {"--approach 112.8", "--approach goes only with --demo or --start"},
+      {"--approach 112.8", "--approach goes only with --demo, --start or --logbook"},
   };
   for (const Case& c : cases) {
     const Outcome o = run(home.path(), c.args);
@@ -195,10 +195,11 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   const std::string rows =
       "Flights recorded in " + flights +
       ", newest first:\n"
-      "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+      "STARTED           START        OVER    YOURS     AUTO  SCORE  ENDED\n"
       "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
-      "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
-      "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n";
+      "2026-12-02 10:00  briefing           0:00:10        -      -  quit by the pla...\n"
+      "2026-12-01 10:00  briefing           0:00:36        -      -  TAKEOFF FAILED:...\n"
+      "Totals: 2 flights (and 1 damaged), 0 landings, flight time 0:00:46\n";
   o = run(home.path(), "--logbook");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, rows);
@@ -208,13 +209,14 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   EXPECT_EQ(o.out,
             "Flights recorded in " + flights +
                 ", newest first:\n"
-                "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+                "STARTED           START        OVER    YOURS     AUTO  SCORE  ENDED\n"
                 "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
                 "  c.flight  seed 7\n"
-                "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
+                "2026-12-02 10:00  briefing           0:00:10        -      -  quit by the pla...\n"
                 "  b.flight  seed 7  quit by the player (status 3)\n"
-                "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n"
-                "  a.flight  seed 7  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS END\n");
+                "2026-12-01 10:00  briefing           0:00:36        -      -  TAKEOFF FAILED:...\n"
+                "  a.flight  seed 7  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS END\n"
+                "Totals: 2 flights (and 1 damaged), 0 landings, flight time 0:00:46\n");
   EXPECT_EQ(run(home.path(), "--long").status, 2);
   EXPECT_EQ(snapshot(home / "state"), before);
 

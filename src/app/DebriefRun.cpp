@@ -2,6 +2,7 @@
 #include "app/FlightFiles.h"
 #include "app/Reflight.h"
 #include "app/Runs.h"
+#include "card/Card.h"
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefSvg.h"
 #include "debrief/OutputFile.h"
@@ -50,14 +51,34 @@ int runDebrief(const Options& options, const Environment& env) {
   const Reflight flown = reflyFlight(*loaded);
   for (const std::string& w : flown.warnings) say("warning: " + w);
   const debrief::FlightRecord& record = flown.record;
+  const std::optional<card::Card> card = card::gradeFlight(record);
 
   std::string text;
   if (options.csv) {
     text = debrief::csvText(record);
   } else {
     const std::string title = flown.ranOut ? endText(flight) : endingText(flown.ending);
-    text = debrief::svgText(record, {flight.header.seed, dateText(flight.header.date), title,
-                                     debriefStart(flight.header.start), flight.takeover()});
+    debrief::DebriefInfo info{flight.header.seed,
+                              dateText(flight.header.date),
+                              title,
+                              debriefStart(flight.header.start),
+                              flight.takeover(),
+                              {},
+                              {}};
+    if (card) {
+      const std::string summary = card::cardSummary(*card);
+      for (std::size_t at = 0, end; at < summary.size(); at = end + 1) {
+        end = summary.find('\n', at);
+        info.cardLines.push_back(summary.substr(at, end - at));
+      }
+      for (const auto& [gate, height] :
+           {std::pair{&card->upper, "1000 FT "}, std::pair{&card->lower, "500 FT "}}) {
+        if (!gate->reached) continue;
+        const std::string verdict = gate->stable ? "STABLE" : "UNSTABLE";
+        info.gates.push_back({gate->along, gate->altitude, height + verdict, gate->stable});
+      }
+    }
+    text = debrief::svgText(record, info);
   }
   const bool toStandardOutput = debrief::isStandardOutput(out);
   if (const auto problem = debrief::writeOutputFile(out, text, loaded->path)) {
@@ -66,6 +87,18 @@ int runDebrief(const Options& options, const Environment& env) {
   }
   // On the standard output the text is all there is to say.
   if (!toStandardOutput) writeOut("debrief written to " + shown(out) + "\n");
+  // The table's card in a file of its own beside it, so that a spreadsheet
+  // has the card's values without computing them again.
+  if (options.csv && card && !toStandardOutput) {
+    std::filesystem::path cardOut = out;
+    cardOut.replace_extension(".card.csv");
+    if (const auto problem =
+            debrief::writeOutputFile(cardOut, card::cardCsv(*card), loaded->path)) {
+      say(*problem);
+      return exitstatus::failed;
+    }
+    writeOut("card written to " + shown(cardOut) + "\n");
+  }
   return 0;
 }
 

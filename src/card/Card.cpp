@@ -361,4 +361,47 @@ std::string cardSummary(const Card& card) {
   return out;
 }
 
+namespace {
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void csvRow(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (const std::string_view f : fields) {
+    if (!first) out += ',';
+    out += csvField(f);
+    first = false;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string cardCsv(const Card& card) {
+  std::string out;
+  csvRow(out, {"section", "criterion", "value", "limit", "verdict", "points", "weight"});
+  csvRow(out, {"card", "score", whole(card.score), "0 to 100", "", whole(card.score), "100"});
+  csvRow(out, {"1000 ft", "gate", card.upperVerdict, "", card.upperVerdict, "", ""});
+  csvRow(out, {"500 ft", "gate", card.lowerVerdict, "", card.lowerVerdict, "", ""});
+  if (card.missed) {
+    const char* v = card.missedJustified ? "justified" : "unjustified";
+    csvRow(out, {"missed", "verdict", v, "", v, "", ""});
+  } else {
+    csvRow(out, {"touchdown", "verdict", card.touchdownVerdict, "", card.touchdownVerdict, "", ""});
+  }
+  for (const Criterion& c : card.items) {
+    csvRow(out, {c.section, c.name, c.value, c.limit, c.held ? "ok" : "FAIL", whole(c.points),
+                 whole(c.weight)});
+  }
+  return out;
+}
+
 }  // namespace flightsim::card

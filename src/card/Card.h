@@ -122,4 +122,9 @@ std::string cardText(const Card& card);
 // The one or two lines after a flight: the score and the worst item.
 std::string cardSummary(const Card& card);
 
+// The card as a table for a spreadsheet: a header line, then the score and
+// the verdicts, then one row a criterion (section, criterion, value, limit,
+// verdict, points, weight); fields with a comma or a quote are quoted.
+std::string cardCsv(const Card& card);
+
 }  // namespace flightsim::card

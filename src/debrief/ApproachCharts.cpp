@@ -120,6 +120,15 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   svg.rect(std::min(xt, xe), plot.bottom() - 5, std::fabs(xe - xt), 5, "runway-area");
   approachSeries(svg, r, "approach-height", d.x, y, [](const PassSample& s) { return s.altitude; });
   if (r.touchedDown) svg.circle(d.x(r.touchdownAlong / feetPerMile), y(0), 5, "touchdown");
+  // The card's gates where the approach passed them, with their verdicts.
+  int gate = 0;
+  for (const GateMark& g : page.info.gates) {
+    const double gx = d.x(milesToThreshold(g.along));
+    const double gy = y(g.altitude);
+    const std::string id = "gate-" + std::to_string(gate++);
+    svg.circle(gx, gy, 6, g.stable ? "gate-stable" : "gate-unstable", id);
+    svg.text(gx, gy - 12, "small", g.label, "middle", id + "-label");
+  }
   svg.groupEnd();
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
   plotLabel(svg, plot, "HEIGHT", "FEET");

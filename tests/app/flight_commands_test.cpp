@@ -249,10 +249,25 @@ TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
   EXPECT_EQ(xmllint((home / "landing.svg").string()), "");
   EXPECT_NE(svg.find("YOU MADE IT"), std::string::npos);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // The card beside the title, its gates on the height chart.
+  EXPECT_NE(svg.find("Approach card 100/100: 1000 ft stable, 500 ft stable, touchdown smooth"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">1000 FT STABLE<"), std::string::npos);
+  EXPECT_NE(svg.find(">500 FT STABLE<"), std::string::npos);
 
   o = run(home.path(), "--debrief landing.flight --csv -o table.csv");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "debrief written to table.csv\n");
+  EXPECT_EQ(o.out, "debrief written to table.csv\ncard written to table.card.csv\n");
+  // The card's values for a spreadsheet, in a file of their own.
+  const std::string cardCsv = readFile((home / "table.card.csv").string());
+  EXPECT_TRUE(
+      cardCsv.starts_with("section,criterion,value,limit,verdict,points,weight\n"
+                          "card,score,100,0 to 100,,100,100\n"))
+      << cardCsv;
+  EXPECT_NE(cardCsv.find("\n1000 ft,configuration,\"flaps down, wheels down\",\"flaps down, "
+                         "wheels down\",ok,4,4\n"),
+            std::string::npos)
+      << cardCsv;
   const std::string csv = readFile((home / "table.csv").string());
   EXPECT_TRUE(csv.starts_with(std::string(debrief::csvHeader()) + "\n")) << csv.substr(0, 200);
   EXPECT_EQ(csv, replayedTable(file));
@@ -262,7 +277,9 @@ TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(readFile((home / "landing.csv").string()), csv);
   auto now = snapshot(home.path());
-  for (const char* made : {"landing.svg", "table.csv", "landing.csv"})
+  EXPECT_EQ(readFile((home / "landing.card.csv").string()), cardCsv);
+  for (const char* made :
+       {"landing.svg", "table.csv", "landing.csv", "table.card.csv", "landing.card.csv"})
     now.erase((home / made).string());
   EXPECT_EQ(now, before);
 }

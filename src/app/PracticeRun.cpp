@@ -1,24 +1,15 @@
 // A practice start: the autopilot flies the way to the gate or the final
 // unseen and back to back, then the player has the controls, the whole
 // picture drawn, for the rest of an ordinary flight.
-#include <cmath>
-
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
+#include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
 #include "replay/ReplayConsole.h"
 
 namespace flightsim::app {
 
 namespace {
-
-// What to do from the point, for the spare row under the picture.
-std::string practiceCaption(autopilot::PracticePoint point, const autopilot::ApproachChart& chart) {
-  if (point == autopilot::PracticePoint::final) return "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
-  std::string course = std::to_string(std::lround(chart.finalCourse));
-  course.insert(0, course.size() < 3 ? 3 - course.size() : 0, '0');
-  return "PRACTICE: TURN ONTO " + course + " ACROSS THE GATE";
-}
 
 StartPoint startOf(autopilot::PracticePoint point) {
   return point == autopilot::PracticePoint::gate ? StartPoint::gate : StartPoint::final;
@@ -45,7 +36,7 @@ int runPractice(const Options& options, const Environment& env) {
         openWriter(flight->target, newFlightHeader(flight->seed, flight->pace,
                                                    startOf(options.start), chart->freq)),
         h.pass);
-    host.setCaption(practiceCaption(options.start, *chart));
+    host.setCaption(autopilot::practiceCaption(options.start, *chart));
   });
   status = flyRecorded(*flight, rec);
   // Stopped on the way there (a signal) is the stop's own status.

@@ -1,4 +1,6 @@
 // A recorded flight flown again on screen, and taken over at any key.
+#include <charconv>
+
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
 #include "posix/Printable.h"
@@ -57,6 +59,23 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
   return notes;
 }
 
+// The row under the picture while the file flies: where it started, as the
+// demo's row is laid out.
+std::string replayCaption(const FlightHeader& h) {
+  std::string caption = "REPLAY";
+  if (h.start != StartPoint::briefing) {
+    caption += ' ';
+    for (const char c : startPointName(h.start))
+      caption += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    char freq[16];
+    const auto res =
+        std::to_chars(freq, freq + sizeof freq, h.approach, std::chars_format::fixed, 1);
+    caption.append(" ").append(freq, res.ptr);
+  }
+  caption.resize(20, ' ');
+  return caption + "  ANY KEY TAKES OVER";
+}
+
 }  // namespace
 
 int runReplay(const Options& options, const Environment& env) {
@@ -88,7 +107,9 @@ int runReplay(const Options& options, const Environment& env) {
   // replayed part before it, from the same start, so that it too replays.
   // The file read is never written to.
   bool takenOver = false;
+  host->setCaption(replayCaption(flight.header));
   replay.onHandOver([&](const HandOver& h) {
+    host->setCaption("YOU HAVE THE CONTROLS");
     const FlightHeader& was = flight.header;
     // The replayed part, read again from the start of the file.
     const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);

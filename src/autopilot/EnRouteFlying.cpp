@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autopilot/AircraftModel.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -27,6 +28,12 @@ constexpr float degreesPerMile = 60;
 // Within this of the gate the intercept heading stays left of the final
 // course.
 constexpr float nearGate = 3;
+// Within this of the approach height the aircraft is level there, feet.
+constexpr float levelBand = 150;
+// Off the intercept line by less than this, nm, the heading is not
+// corrected: the intercept heading passes within it of the middle of the
+// gate, well inside the gate's half width of about 0.48 nm.
+constexpr float onLineBand = 0.2f;
 // Closest to the gate at which the intercept may begin unready.
 constexpr float lastReady = 5.5f;
 
@@ -85,6 +92,8 @@ bool EnRouteFlying::configured(const FlightView& v) const {
 
 void EnRouteFlying::updateLeg(const FlightView& v, const LineOffset& line, float toEntry) {
   ready_ = configured(v);
+  descending_ = v.pitch < 0 && v.altitude > approachAltitude + levelBand;
+  steady_ = v.rudder == 0 && std::round(v.heading) == chart_.interceptHeading;
   // After going round, the line counts again only from the entry on.
   if (goingRound_ && toEntry < 1.5f) goingRound_ = false;
   // Near the line and headed its way: joining it now leaves the most room
@@ -135,11 +144,15 @@ float EnRouteFlying::wantedHeading(const FlightView& v, const LineOffset& line,
     // Back onto the line; near the gate never so far right that the heading
     // could capture before the turn, and steady on it for the last mile so
     // that the turn is the planned one.
+    // Within the band the intercept heading itself goes through the gate:
+    // held as it is, so that the aircraft flies steady, the rudder centred,
+    // rather than hunting by a degree on each tenth of the Omega readout.
     heading = chart_.interceptHeading;
     const float mostRight = line.toGo > nearGate ? 30 : interceptAngle - 3;
-    if (line.toGo > 1) heading += std::clamp(-line.right * degreesPerMile, -30.0f, mostRight);
+    if (line.toGo > 1 && std::fabs(line.right) > onLineBand)
+      heading += std::clamp(-line.right * degreesPerMile, -30.0f, mostRight);
   } else {
-    heading = headingForTrack(entryCourse, v.airspeed * std::cos(v.pitch / degPerRad), wind_);
+    heading = headingForTrack(entryCourse, v.airspeed * maths::cos(v.pitch / degPerRad), wind_);
   }
   heading = wrap360(std::round(heading));
   // In the gate any heading near the final course with the rudder centred
@@ -160,7 +173,7 @@ std::string_view EnRouteFlying::key(const FlightView& v) {
       courseAndDistance(here.lat, here.lon, chart_.entry.lat, chart_.entry.lon);
   gateDistance_ = line.distance;
   gateMiss_ =
-      line.right + line.toGo * std::tan(wrap180(v.heading - chart_.interceptHeading) / degPerRad);
+      line.right + line.toGo * maths::tan(wrap180(v.heading - chart_.interceptHeading) / degPerRad);
   updateLeg(v, line, toEntry.distance);
 
   const bool cruising = leg_ == Leg::enRoute && far_;
@@ -185,7 +198,7 @@ std::string_view EnRouteFlying::key(const FlightView& v) {
     return turn;
   if (!pitch.empty()) return pitch;
   if (!thrust.empty()) return thrust;
-  const bool low = std::fabs(v.altitude - approachAltitude) <= 150;
+  const bool low = std::fabs(v.altitude - approachAltitude) <= levelBand;
   // The wheels go down early, as they cost nothing; the flaps once down at
   // the approach height and slow.
   if (leg_ != Leg::enRoute) {

@@ -22,13 +22,19 @@ class EnRouteFlying {
 
   std::string_view key(const FlightView& v);
 
-  Leg leg() const { return leg_; }
+  // What it is doing, as the demo's row says it: it descends once the nose
+  // is down on the way to the approach height; until then, and level there
+  // on the way to the entry, it is en route.
+  Leg leg() const { return leg_ == Leg::descent && !descending_ ? Leg::enRoute : leg_; }
   // nm from the middle of the gate, by the Omega readout.
   float gateDistance() const { return gateDistance_; }
   // On the intercept line, slowed and configured, on a heading that takes
-  // the aircraft through the middle of the gate, not yet turning.
+  // the aircraft through the middle of the gate, not yet turning, and steady:
+  // the rudder centred on the intercept heading, so that a player handed the
+  // controls here flies on straight into the gate with no key.
   bool readyForGate() const {
-    return leg_ == Leg::intercept && ready_ && !turning_ && std::fabs(gateMiss_) <= 0.25f;
+    return leg_ == Leg::intercept && ready_ && steady_ && !turning_ &&
+           std::fabs(gateMiss_) <= 0.25f;
   }
 
   // High enough that the descent begun just before the capture meets the
@@ -50,6 +56,10 @@ class EnRouteFlying {
   bool goingRound_ = false;
   bool gliding_ = false;
   bool ready_ = false;
+  // The nose down, above the approach height.
+  bool descending_ = false;
+  // The rudder centred and the compass on the intercept heading.
+  bool steady_ = false;
   float gateDistance_ = 0;
   // nm right of the middle of the gate that the present heading passes.
   float gateMiss_ = 0;

@@ -114,4 +114,11 @@ std::string legCaption(Leg leg) {
   return out;
 }
 
+std::string practiceCaption(PracticePoint point, const ApproachChart& chart) {
+  if (point == PracticePoint::final) return "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
+  std::string course = std::to_string(std::lround(chart.finalCourse));
+  course.insert(0, course.size() < 3 ? 3 - course.size() : 0, '0');
+  return "PRACTICE: TURN ONTO " + course + " ACROSS THE GATE";
+}
+
 }  // namespace flightsim::autopilot

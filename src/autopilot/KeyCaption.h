@@ -20,6 +20,10 @@ std::string keyCaption(const ScreenModel& picture, std::string_view key,
 // The leg in capitals: "EN ROUTE".
 std::string legCaption(Leg leg);
 
+// What to do from a practice start, for the row under the picture: "PRACTICE:
+// TURN ONTO 075 ACROSS THE GATE" with the approach's final course.
+std::string practiceCaption(PracticePoint point, const ApproachChart& chart);
+
 inline constexpr std::size_t keyCaptionWidth = 15;
 
 }  // namespace flightsim::autopilot

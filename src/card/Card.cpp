@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "debrief/NumberText.h"
+#include "maths/Maths.h"
 #include "state/Ending.h"
 
 namespace flightsim::card {
@@ -40,16 +41,18 @@ bool onApproach(const PassSample& s) {
 }
 
 // Degrees off the localizer (0 at the centre line) and above the glide path
-// (negative below), from the runway frame, as the needles measure them.
+// (negative below), from the runway frame, as the needles measure them; in
+// the program's own maths, so that a verdict at a limit is the same on
+// every machine.
 float localizerDeg(const PassSample& s) {
   const float along = std::fabs(s.along);
   if (along <= 0) return 0;
-  return std::atan(std::fabs(s.across) / along) * degPerRad;
+  return maths::atan(std::fabs(s.across) / along) * degPerRad;
 }
 
 float glideDeviationDeg(const PassSample& s) {
   if (s.along <= 0) return 0;
-  return std::atan(s.altitude / s.along) * degPerRad - glidePathDeg;
+  return maths::atan(s.altitude / s.along) * degPerRad - glidePathDeg;
 }
 
 struct GateCheck {

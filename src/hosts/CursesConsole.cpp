@@ -183,15 +183,18 @@ void CursesConsole::showRequest() {
   requestShown_ = true;
 }
 
-void CursesConsole::drawCard(const Card& card, int top, int left) {
+void CursesConsole::drawCard(const Card& whole, int top, int left) {
+  // Only what lies on the picture: a card wider or taller than it, or
+  // beside it, is cut to it, and every row fits the buffer.
+  const Card card = clippedToPicture(whole);
   chtype row[ScreenModel::columns + 1];
   for (int r = 0; r < static_cast<int>(card.rows.size()); ++r) {
-    const std::string& text = card.rows[r];
-    const int width = std::min(static_cast<int>(text.size()), ScreenModel::columns - card.left);
+    const std::string& text = card.rows[static_cast<std::size_t>(r)];
+    const int width = static_cast<int>(text.size());
     for (int c = 0; c < width; ++c) row[c] = glyph(static_cast<std::uint8_t>(text[c]));
     row[width] = 0;
     mvwaddchnstr(stdscr, top + card.top + r, left + card.left, row, width);
-    if (card.top + r >= 0 && card.top + r < ScreenModel::rows) cardRows_.set(card.top + r);
+    cardRows_.set(static_cast<std::size_t>(card.top + r));
   }
 }
 

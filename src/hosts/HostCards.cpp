@@ -136,16 +136,47 @@ Card keyCard(Phase phase, int compression, std::span<const NavStation> approache
   return boxed(phase == Phase::departure ? "DEPARTURE KEYS" : "FLIGHT KEYS", lines);
 }
 
-Card pauseCard() {
+Card pauseCard(const ScreenModel& under) {
   const std::string howToGoOn = "PRESS P TO GO ON";
-  return boxed({}, {centred("PAUSED", howToGoOn.size()), howToGoOn});
+  Card card = boxed({}, {centred("PAUSED", howToGoOn.size()), howToGoOn});
+  if (phaseOnScreen(under) == Phase::flight) {
+    // Rows 18 to 23 right of column 48 stay blank all flight: the runway
+    // picture ends on row 17.
+    card.top = 19;
+    card.left = 54;
+  } else if (under.text(0, 11, 6) == "THRUST") {
+    // Left of the runway's left edge (column 23 on row 13) and below the
+    // horizon; the instruments are all above it.
+    card.top = 10;
+    card.left = 1;
+  } else {
+    card.top = ScreenModel::rows - 1 - static_cast<int>(card.rows.size());
+  }
+  return card;
 }
 
 Card quitCard() {
   return boxed({}, {"QUIT THE FLIGHT? (Y/N)"});
 }
 
-std::string cardBytes(const Card& card) {
+Card clippedToPicture(const Card& card) {
+  Card out;
+  const int first = std::max(0, -card.left);
+  const int last = std::min(card.width(), ScreenModel::columns - card.left);
+  out.top = std::max(card.top, 0);
+  out.left = std::max(card.left, 0);
+  if (first >= last) return out;
+  for (int r = 0; r < static_cast<int>(card.rows.size()); ++r) {
+    const int row = card.top + r;
+    if (row < 0 || row >= ScreenModel::rows) continue;
+    out.rows.push_back(card.rows[static_cast<std::size_t>(r)].substr(
+        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+  }
+  return out;
+}
+
+std::string cardBytes(const Card& whole) {
+  const Card card = clippedToPicture(whole);
   std::string out;
   out += revOff;
   out += cursorOff;

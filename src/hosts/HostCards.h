@@ -30,10 +30,20 @@ struct Card {
 // force, and for the flight the approaches (the stations of the navigation
 // table that have one).
 Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches);
-Card pauseCard();
+// Placed where it hides nothing the pilot reads on the picture under it:
+// on the flight panel below the runway picture, right of the VOR box; on
+// the departure screen left of the runway, below the horizon; elsewhere
+// (the briefing) low in the middle, below the text.
+Card pauseCard(const ScreenModel& under);
 Card quitCard();
 
-// The console bytes that draw the card over whatever is on screen: reverse
+// The part of the card that lies on the 24x80 picture, to be drawn in its
+// place: the rows above or below it dropped, the columns left or right of
+// it cut from every row alike. Nothing (no rows) when none of it is on it.
+Card clippedToPicture(const Card& card);
+
+// The console bytes that draw the card over whatever is on screen (the
+// part on the picture): reverse
 // video off, the cursor hidden. Only a repaint brings the picture back.
 std::string cardBytes(const Card& card);
 

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
 
 #include "console/LineInput.h"
 
@@ -22,14 +27,24 @@ TerminalHost::Clock::duration paceDuration(double seconds) {
       std::chrono::duration<double>(s));
 }
 
-// poll() timeout in whole milliseconds, rounded up so that a wake-up never
-// comes before the deadline and the loop never spins.
-int timeoutMs(TerminalHost::Clock::time_point until) {
-  if (until == TerminalHost::Clock::time_point::max()) return -1;
-  const auto left = until - TerminalHost::Clock::now();
-  if (left <= TerminalHost::Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(ms, 60'000));
+// How late a pass may come and the next still be due on the old count: the
+// passes made up for stay too brief to be seen.
+constexpr std::chrono::milliseconds catchUp{20};
+
+// The time left until the deadline as ppoll() takes it, to the nanosecond
+// (a pass at x8 of a short pace lasts well under a millisecond); none for
+// no deadline. A wake-up never comes before the deadline: the loops around
+// it wait again until the clock has passed it.
+std::optional<timespec> timeLeft(TerminalHost::Clock::time_point until) {
+  if (until == TerminalHost::Clock::time_point::max()) return std::nullopt;
+  const auto left = std::clamp<TerminalHost::Clock::duration>(until - TerminalHost::Clock::now(),
+                                                              TerminalHost::Clock::duration::zero(),
+                                                              std::chrono::seconds(60));
+  const auto ns = std::chrono::ceil<std::chrono::nanoseconds>(left).count();
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  return ts;
 }
 
 // What a key is to a typed answer; 0 when nothing (an arrow is no digit).
@@ -51,12 +66,27 @@ char answerByte(KeyEvent key) {
   return 0;
 }
 
+// For the project's own tests only, never for players: the environment
+// variable FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR=N (2 to 1000) divides the
+// briefing's pauses, so that a test that starts the real program need not
+// sit through them. No option or key reaches it; anything else in it keeps
+// the pauses whole.
+int pauseDivisorFromEnvironment() {
+  const char* text = std::getenv("FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR");
+  if (text == nullptr) return 1;
+  int n = 0;
+  const char* end = text + std::strlen(text);
+  const auto [at, ec] = std::from_chars(text, end, n);
+  return ec == std::errc() && at == end && n >= 2 && n <= 1000 ? n : 1;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(int keyFd, double pace)
     : keyFd_(keyFd),
       pace_(paceDuration(pace)),
       paced_(pace_ > Clock::duration::zero()),
+      pauseDivisor_(pauseDivisorFromEnvironment()),
       lastPass_(Clock::now()),
       hint_(hintRow({}, compression_)) {
   if (!signals_.ok()) stop(1);
@@ -89,7 +119,14 @@ std::string TerminalHost::readKey() {
     waitOnce(lastPass_ + period(), Feed::keys);
     lastPass_ += serveHostKeys();
   } while (!stopped() && Clock::now() < lastPass_ + period());
-  lastPass_ = Clock::now();
+  // The next pass is due a period after this one was due, so that neither
+  // the time a pass takes to run and draw nor a late wake-up (on a busy
+  // machine, often longer than a pass of x8 at a short pace) lengthens the
+  // period. A pass later than that (a stop, a slow terminal) starts the
+  // count afresh, so that no burst of passes follows that a player could see.
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point due = lastPass_ + period();
+  lastPass_ = now - due < std::max<Clock::duration>(period(), catchUp) ? due : now;
   if (stopped()) return {};
   // What serveHostKeys left at the head is the game's key, if any.
   const std::optional<KeyEvent> key = input_.takePress();
@@ -100,7 +137,7 @@ void TerminalHost::pause(int count) {
   if (stopped() || count < 1) return;
   show();
   if (!paced_) return;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count) / pauseDivisor_;
   deadline += serveHostKeys();
   while (!stopped() && Clock::now() < deadline) {
     waitOnce(deadline, Feed::keys);
@@ -159,7 +196,8 @@ void TerminalHost::discardTypeAhead() {
 void TerminalHost::waitOnce(Clock::time_point deadline, Feed feed) {
   const Clock::time_point until = std::min(deadline, input_.expiry());
   pollfd fds[2] = {{keyFd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-  const int n = ::poll(fds, 2, timeoutMs(until));
+  const std::optional<timespec> left = timeLeft(until);
+  const int n = ::ppoll(fds, 2, left ? &*left : nullptr, nullptr);
   if (n < 0 && errno != EINTR) stop(exitstatus::hangup);
   if (n > 0) {
     if (fds[1].revents & POLLIN) takeSignals();

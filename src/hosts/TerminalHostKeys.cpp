@@ -105,12 +105,12 @@ void TerminalHost::showKeyCard() {
 }
 
 void TerminalHost::pauseRun() {
-  showCard(pauseCard());
+  showCard(pauseCard(screen_));
   while (const std::optional<KeyEvent> key = awaitPress()) {
     if (isPause(*key)) break;
     if (key->kind == KeyEvent::Kind::escape) {
       if (askToQuit()) return;
-      showCard(pauseCard());
+      showCard(pauseCard(screen_));
     }
   }
   takeCardAway();

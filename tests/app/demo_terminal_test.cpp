@@ -107,6 +107,7 @@ TEST(DemoTerminal, Vt52DemoSendsOnlyTheGamesBytesAndReplays) {
       << std::mismatch(out1.begin(), out1.end(), out2.begin(), out2.end()).first - out1.begin();
   EXPECT_EQ(out1.find("DEMO"), std::string::npos);
   EXPECT_EQ(out1.find("Approach card"), std::string::npos);
+  EXPECT_EQ(out2.find("REPLAY"), std::string::npos);
   EXPECT_NE(out1.find("YOU MADE IT"), std::string::npos);
 }
 
@@ -164,6 +165,49 @@ TEST(DemoTerminal, AKeyTakesTheDemoOverAndOnlyThePlayersKeysFlyAfter) {
   const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
   EXPECT_EQ(r.ending, Ending::outcome(1));
   EXPECT_EQ(r.passes, demo.end->pass);
+}
+
+// A replay says it is one on the spare row, as the demo does, and who has
+// the controls once a key took them; at 80x24 the picture gets nothing.
+TEST(ReplayTerminal, TheRowSaysReplayThenYouHaveTheControls) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--demo --approach 115.9 --pace 0 --seed 3 --record d.flight");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  std::remove(pane.file("status").c_str());
+  startIn(pane, d, "--replay d.flight --pace 0.05 --no-record");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(24, 0, 40) == "REPLAY DEMO 115.9     ANY KEY TAKES OVER";
+  })) << "the replay's row\n"
+      << pane.text();
+  // The host's keys stay on the right of the row.
+  EXPECT_EQ(pane.at(24, 42, 14), "? KEYS  P PAUS") << pane.text();
+  // Past the briefing, whose pauses drop what is typed.
+  ASSERT_TRUE(waitFor([&] { return pane.at(3, 68, 9) == "VLF OMEGA"; }, 40s))
+      << "the flight panel\n"
+      << pane.text();
+  EXPECT_EQ(pane.at(24, 0, 40), "REPLAY DEMO 115.9     ANY KEY TAKES OVER") << pane.text();
+  pane.type("a");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.at(24, 0, 40) == "YOU HAVE THE CONTROLS                   ";
+  })) << "the row after the take-over\n"
+      << pane.text();
+  pane.press("Escape");
+  ASSERT_TRUE(waitFor([&] {
+    return pane.text().find("QUIT THE FLIGHT? (Y/N)") != std::string::npos;
+  })) << pane.text();
+  pane.type("y");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
+  expectTerminalRestored(pane);
+
+  // A flight flown from the briefing, replayed at 80x24 to its end: no row
+  // to spare, nothing added.
+  TmuxPane small(80, 24);
+  startIn(small, d, "--replay d.flight --pace 0 --no-record");
+  EXPECT_EQ(statusOf(small, "status"), "EXIT=0\n");
+  EXPECT_NE(small.text().find("YOU MADE IT"), std::string::npos) << small.text();
+  EXPECT_EQ(small.text().find("REPLAY"), std::string::npos) << small.text();
 }
 
 // From final: the approach's picture at the hand-over (the radar altimeter

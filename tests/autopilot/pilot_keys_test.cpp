@@ -2,6 +2,11 @@
 // the console below pacing it and taking over on a key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "autopilot/PanelReading.h"
 #include "autopilot/PilotKeys.h"
 #include "support/Golden.h"
 #include "support/PilotedRun.h"
@@ -134,6 +139,54 @@ TEST(PilotKeys, TheLegsInTheirOrder) {
                                     Leg::intercept, Leg::final, Leg::rollOut}));
   EXPECT_STREQ(autopilot::legName(Leg::climbOut), "climb-out");
   EXPECT_STREQ(autopilot::legName(Leg::rollOut), "roll-out");
+}
+
+// "112.8": the approach's frequency as typed, for the traces.
+std::string approachName(float freq) {
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  return std::string(text, res.ptr);
+}
+
+// The leg the demo's row names agrees with the panel at every approach:
+// DESCENT only while the altimeter unwinds (a pass or two to lower the nose
+// aside), and EN ROUTE on the way, level or climbing, wherever the flight
+// is not descending. Each leg shows, in order, on the picture it belongs to.
+TEST(PilotKeys, TheLegShownIsWhatThePanelShows) {
+  for (float freq : autopilot::approachFrequencies()) {
+    for (std::uint64_t seed : {2u, 9u}) {
+      SCOPED_TRACE(approachName(freq) + " seed " + std::to_string(seed));
+      testing::PilotedRun run(seed, freq);
+      std::vector<Leg> legs;
+      int levelInDescent = 0;
+      int mostLevelInDescent = 0;
+      run.con.keySource = [&]() -> std::string {
+        const Leg leg = run.pilot.pilot().leg();
+        if (legs.empty() || legs.back() != leg) legs.push_back(leg);
+        const autopilot::Picture picture = autopilot::pictureOn(run.con.screen);
+        if (leg == Leg::takeoff || leg == Leg::climbOut)
+          EXPECT_EQ(picture, autopilot::Picture::departure);
+        else
+          EXPECT_EQ(picture, autopilot::Picture::flight);
+        if (leg == Leg::descent && autopilot::readFlightPanel(run.con.screen).vertSpeed >= 0)
+          mostLevelInDescent = std::max(mostLevelInDescent, ++levelInDescent);
+        else
+          levelInDescent = 0;
+        return {};
+      };
+      EXPECT_EQ(run.fly(), Ending::outcome(0));
+      EXPECT_LE(mostLevelInDescent, 2);
+      ASSERT_GE(legs.size(), 6u);
+      EXPECT_EQ(std::vector<Leg>(legs.begin(), legs.begin() + 3),
+                (std::vector<Leg>{Leg::takeoff, Leg::climbOut, Leg::enRoute}));
+      EXPECT_EQ(std::vector<Leg>(legs.end() - 3, legs.end()),
+                (std::vector<Leg>{Leg::intercept, Leg::final, Leg::rollOut}));
+      // The near approach is flown at the height it starts at; the far ones
+      // climb into the winds and come down again.
+      const bool descends = std::find(legs.begin(), legs.end(), Leg::descent) != legs.end();
+      EXPECT_EQ(descends, freq != 112.8f);
+    }
+  }
 }
 
 }  // namespace

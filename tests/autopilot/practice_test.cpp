@@ -155,6 +155,25 @@ TEST_P(EachApproach, FinalIsTheFirstPassOfTheApproach) {
   }
 }
 
+// The gate start hands over in a steady state, read off the host's
+// picture: the rudder centred and the compass on the intercept heading, 11
+// degrees left of the final course the row names, for many seeds (the
+// crosswinds and drifts of the takeoff differ with each).
+TEST_P(EachApproach, GateHandsOverSteadyOnTheInterceptHeading) {
+  const ApproachChart c = chart(GetParam());
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Practice practice(seed, GetParam(), PracticePoint::gate);
+    ASSERT_TRUE(practice.reach());
+    const autopilot::FlightView v = autopilot::readFlightPanel(practice.shown);
+    EXPECT_EQ(v.rudder, 0);
+    EXPECT_EQ(v.heading, c.interceptHeading);
+    EXPECT_EQ(v.pitch, 0);
+    EXPECT_EQ(v.vorRadial, c.gateRadial);
+    EXPECT_FALSE(v.markerLamp);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Practice, EachApproach,
                          ::testing::ValuesIn(autopilot::approachFrequencies()));
 

@@ -366,7 +366,12 @@ TEST(DebriefSvg, StationsGatesAndRunwaysAreWhereTheDatabasePutsThem) {
         const Position f1 = p.at(fin.num("x2"), fin.num("y2"));
         const CourseDistance cf = courseAndDistance(f0.lat, f0.lon, f1.lat, f1.lon);
         EXPECT_NEAR(angleDiff(cf.course, st.navCourseB), 0, 0.3);
-        EXPECT_NEAR(cf.distance, miles, 0.03);
+        // Each end stands within 0.02 pixels of its place: on the whole map,
+        // where a pixel is about a mile, that alone is some hundredths of a
+        // mile.
+        const double milesPerPixel =
+            miles / std::hypot(fin.num("x2") - fin.num("x1"), fin.num("y2") - fin.num("y1"));
+        EXPECT_NEAR(cf.distance, miles, 0.03 + 2 * 0.02 * milesPerPixel);
         if (flown) {
           // The line meets the runway at its threshold, and the runway runs
           // on along the same course for its 10,500 feet.

@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/Protocol.h"
+#include "autopilot/Approaches.h"
+#include "autopilot/KeyCaption.h"
 #include "program/Program.h"
+#include "protocol/Protocol.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -90,6 +93,9 @@ const char* const kReadmeRules[] = {
     "At DME 12.0 the lamp lights: turn left onto 075 at once.",
     "when the compass shows 075 and you press 5 the ILS takes over: the radar altimeter shows your "
     "height",
+    // The gate practice start.
+    "The row says `PRACTICE: TURN ONTO 075 ACROSS THE GATE`",
+    "when the lamp under MARKER lights, turn onto the final course and centre the rudder",
     // The ILS.
     "press 8 three times, to a pitch of −3",
     "While the horizontal needle is below the `O`, hold −4; while it is above, −2; on the `O`, −3.",
@@ -113,6 +119,18 @@ class GuideFollower {
   GuideFollower(FakeConsole& con, int latePasses)
       : con_(con), panel_(con.screen), late_(latePasses) {}
 
+  // Handed the controls at the gate practice start, with the row under the
+  // picture (which the in-process console does not draw) as given.
+  static GuideFollower fromGate(FakeConsole& con, int latePasses, const std::string& row) {
+    GuideFollower f(con, latePasses);
+    f.fromGate_ = true;
+    f.leg_ = Leg::gate;
+    const std::string_view words = "PRACTICE: TURN ONTO ";
+    if (row.compare(0, words.size(), words) == 0)
+      f.finalCourse_ = std::stoi(row.substr(words.size(), 3));
+    return f;
+  }
+
   std::string nextKey() {
     ++pass_;
     if (panel_.text(0, 11, 6) == "THRUST") return departure();
@@ -127,7 +145,7 @@ class GuideFollower {
   int lampDme() const { return lampDme_; }
 
  private:
-  enum class Leg { west, inbound, final };
+  enum class Leg { west, inbound, final, gate };
 
   int compass() const { return panel_.number(1, 39, 3); }
   int thrustRow() const { return panel_.rowOf(11, 1, 7, '>'); }
@@ -181,6 +199,14 @@ class GuideFollower {
   }
 
   std::string enRoute() {
+    if (fromGate_) {
+      // Nothing to do until the lamp lights; then onto the row's course.
+      if (leg_ == Leg::gate && cue(panel_.reverse(18, 21))) {
+        leg_ = Leg::final;
+        lampDme_ = panel_.tenths(22, 38, 5);
+      }
+      return leg_ == Leg::final ? turnTo(finalCourse_) : std::string();
+    }
     if (panel_.text(5, 20, 4) != "  +0") return "0";
     if (thrustRow() < 6) return "S";
     if (panel_.rowOf(54, 10, 12, '>') != 12) return "L";
@@ -206,6 +232,7 @@ class GuideFollower {
         }
         break;
       case Leg::final:
+      case Leg::gate:
         break;
     }
     switch (leg_) {
@@ -216,7 +243,9 @@ class GuideFollower {
         if (needle >= 0 && needle < 40) return turnTo(151);
         return turnTo(161);
       case Leg::final:
-        return turnTo(75);
+        return turnTo(finalCourse_);
+      case Leg::gate:
+        break;
     }
     return {};
   }
@@ -287,6 +316,8 @@ class GuideFollower {
   int waited_ = 0;
   bool blockGone_ = false;
   Leg leg_ = Leg::west;
+  bool fromGate_ = false;
+  int finalCourse_ = 75;
   int lampDme_ = -1;
   bool flared_ = false;
   int prevOffset_ = 0;
@@ -335,6 +366,50 @@ TEST(Guide, FollowingTheReadmeLandsAtTheNearestApproach) {
       // The lamp lit where the guide says the gate begins.
       EXPECT_GE(f.lampDme, 115);
       EXPECT_LE(f.lampDme, 120);
+    }
+  }
+}
+
+// "112.8": the approach's frequency as typed, for the traces.
+std::string approachName(float freq) {
+  char text[16];
+  const auto res = std::to_chars(text, text + sizeof text, freq, std::chars_format::fixed, 1);
+  return std::string(text, res.ptr);
+}
+
+// Handed the controls at the gate, a newcomer who knows only the README's
+// words for it and the row's course, and then "The ILS, the flare and the
+// landing", lands at every approach: on time, and two passes late on the lamp.
+TEST(Guide, FromTheGateThePracticeWordsLandAtEveryApproach) {
+  for (float freq : autopilot::approachFrequencies()) {
+    const autopilot::ApproachChart chart = autopilot::approachFor(freq).value();
+    const std::string row = autopilot::practiceCaption(autopilot::PracticePoint::gate, chart);
+    for (int late : {0, 2}) {
+      const std::uint64_t seeds = late == 0 ? 30 : 10;
+      for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+        testing::PilotedRun run(seed, freq, {},
+                                autopilot::PilotKeys::practice(autopilot::PracticePoint::gate),
+                                ReplayConsole::After::player);
+        run.con.captureBytes = false;
+        GuideFollower player = GuideFollower::fromGate(run.con, late, row);
+        run.con.keySource = [&]() -> std::string {
+          if (run.con.reads > 1000) {
+            run.con.interruptWith = 124;  // lost: stop rather than fly on for ever
+            return {};
+          }
+          return player.nextKey();
+        };
+        const Ending ending = run.fly();
+        SCOPED_TRACE(approachName(freq) + " seed " + std::to_string(seed) + ", " +
+                     std::to_string(late) + " passes late");
+        EXPECT_TRUE(run.replay.handOver());
+        EXPECT_EQ(ending, Ending::outcome(0))
+            << "kind " << static_cast<int>(ending.kind) << " code " << ending.code << ": "
+            << run.con.screen.text(0) << " / " << run.con.screen.text(1);
+        // The lamp lit inside the gate's 10 to 12 miles.
+        EXPECT_GE(player.lampDme(), 100);
+        EXPECT_LE(player.lampDme(), 120);
+      }
     }
   }
 }

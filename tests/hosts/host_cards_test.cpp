@@ -2,7 +2,9 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "departure/DepartureStart.h"
@@ -13,6 +15,7 @@
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 #include "support/FakeConsole.h"
+#include "support/PilotedRun.h"
 
 namespace flightsim {
 namespace {
@@ -32,7 +35,7 @@ TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
       {"departure keys", keyCard(Phase::departure, 1, approachStations)},
       {"departure keys at x8", keyCard(Phase::departure, 8, approachStations)},
       {"flight keys", keyCard(Phase::flight, 2, approachStations)},
-      {"pause", pauseCard()},
+      {"pause", pauseCard(ScreenModel{})},
       {"question", quitCard()},
   };
   for (const Case& c : cases) {
@@ -59,6 +62,104 @@ TEST(HostCards, EveryCardIsABoxInsideThePictureBelowItsTopRow) {
   }
 }
 
+// On every picture of whole flights (the briefing's two screens, each pass
+// of the departure, the way there, the approach with the runway in sight and
+// the roll-out), the pause card stands inside the picture on cells that are
+// all blank: it hides nothing a paused pilot reads, and no pass runs under
+// it to draw there.
+TEST(HostCards, ThePauseCardHidesNothingOnAnyPicture) {
+  std::set<std::pair<int, int>> places;
+  for (float freq : {112.8f, 115.9f}) {
+    testing::PilotedRun run(4, freq);
+    run.con.captureBytes = false;
+    int covered = 0;
+    const auto check = [&](const ScreenModel& screen, int pass) {
+      const Card card = pauseCard(screen);
+      ASSERT_GE(card.top, 1);
+      ASSERT_LE(card.top + static_cast<int>(card.rows.size()), ScreenModel::rows);
+      ASSERT_GE(card.left, 0);
+      ASSERT_LE(card.left + card.width(), ScreenModel::columns);
+      places.insert({card.top, card.left});
+      for (int r = 0; r < static_cast<int>(card.rows.size()); ++r)
+        for (int c = 0; c < card.width(); ++c)
+          if (screen.cell(card.top + r, card.left + c).ch != ' ') ++covered;
+      EXPECT_EQ(covered, 0) << freq << " pass " << pass << " the card at row " << card.top
+                            << ", column " << card.left << " covers\n"
+                            << screen.text(card.top) << "\n"
+                            << screen.text(card.top + 1);
+    };
+    for (const ScreenModel& briefing : run.con.pauseScreens) check(briefing, 0);
+    run.con.keySource = [&]() -> std::string {
+      if (covered == 0) check(run.con.screen, run.con.reads);
+      return {};
+    };
+    EXPECT_EQ(run.fly(), Ending::outcome(0)) << freq;
+    EXPECT_GT(run.con.reads, 100) << freq;
+    ASSERT_EQ(run.con.pauses.size(), 2u) << freq;
+    for (const ScreenModel& briefing : run.con.pauseScreens) check(briefing, 0);
+  }
+  // The briefing, the departure and the flight panel each have their place.
+  EXPECT_EQ(places.size(), 3u);
+}
+
+// A card larger than the picture or partly beside it is cut to the picture:
+// what is drawn is exactly the card's cells that lie on the 24x80 screen,
+// every row of one width inside it, and nothing when none lies on it.
+TEST(HostCards, ACardBeyondThePictureIsCutToIt) {
+  const auto cardOf = [](int top, int left, int rows, int width) {
+    Card card;
+    card.top = top;
+    card.left = left;
+    for (int r = 0; r < rows; ++r) {
+      std::string row;
+      for (int c = 0; c < width; ++c) row += static_cast<char>('A' + (r * 7 + c) % 26);
+      card.rows.push_back(row);
+    }
+    return card;
+  };
+  struct Case {
+    const char* what;
+    Card card;
+    std::size_t rows;
+    int width;
+  };
+  const Case cases[] = {
+      {"wider than the screen", cardOf(3, 0, 4, 100), 4, 80},
+      {"wider on both sides", cardOf(3, -10, 4, 100), 4, 80},
+      {"from the left of it", cardOf(3, -5, 4, 20), 4, 15},
+      {"over the right edge", cardOf(3, 70, 4, 20), 4, 10},
+      {"taller than the screen", cardOf(-3, 10, 30, 10), 24, 10},
+      {"over the bottom", cardOf(22, 10, 5, 10), 2, 10},
+      {"right of it", cardOf(3, 80, 4, 10), 0, 0},
+      {"far right of it", cardOf(3, 2000, 4, 10), 0, 0},
+      {"left of it", cardOf(3, -10, 4, 10), 0, 0},
+      {"below it", cardOf(24, 0, 4, 10), 0, 0},
+      {"above it", cardOf(-4, 0, 4, 10), 0, 0},
+      {"on it", cardOf(5, 30, 4, 20), 4, 20},
+  };
+  for (const Case& c : cases) {
+    const Card cut = clippedToPicture(c.card);
+    EXPECT_EQ(cut.rows.size(), c.rows) << c.what;
+    EXPECT_EQ(cut.width(), c.width) << c.what;
+    for (const std::string& row : cut.rows) EXPECT_EQ(row.size(), cut.rows[0].size()) << c.what;
+    // Drawn, the cells are the card's own where it lies on the screen and
+    // blank elsewhere.
+    ScreenModel screen;
+    screen.feed(cardBytes(c.card));
+    for (int r = 0; r < ScreenModel::rows; ++r)
+      for (int col = 0; col < ScreenModel::columns; ++col) {
+        const int cr = r - c.card.top;
+        const int cc = col - c.card.left;
+        const bool onCard =
+            cr >= 0 && cr < static_cast<int>(c.card.rows.size()) && cc >= 0 && cc < c.card.width();
+        const char want =
+            onCard ? c.card.rows[static_cast<std::size_t>(cr)][static_cast<std::size_t>(cc)] : ' ';
+        ASSERT_EQ(screen.cell(r, col).ch, static_cast<std::uint8_t>(want))
+            << c.what << " at row " << r << ", column " << col;
+      }
+  }
+}
+
 TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
   struct Case {
     const char* what;
@@ -77,7 +178,7 @@ TEST(HostCards, KeyCardsNameTheKeysOfTheirPhaseAndTheHostsOwn) {
        {"FLIGHT KEYS", "TUNE THE VOR", "REVERSE THRUST", "MISSED APPROACH", "APPROACH FREQ",
         "GATE RADIAL", "FINAL COURSE", "ANY KEY GOES ON", "PAUSE", "QUIT", "TIME x4"},
        {"BRAKES"}},
-      {"pause", pauseCard(), {"PAUSED", "PRESS P TO GO ON"}, {}},
+      {"pause", pauseCard(ScreenModel{}), {"PAUSED", "PRESS P TO GO ON"}, {}},
       {"question", quitCard(), {"QUIT THE FLIGHT? (Y/N)"}, {}},
   };
   for (const Case& c : cases) {

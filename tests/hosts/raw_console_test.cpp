@@ -193,7 +193,7 @@ TEST_F(RawConsoleTest, CardsGoOutInTheConsolesBytesAndTheRepaintTakesThemAway) {
     // Only the card's cells changed while it was up.
     ScreenModel expected = before;
     expected.feed(cardBytes(c.key == "?"   ? keyCard(Phase::departure, 1, approachStations)
-                            : c.key == "p" ? pauseCard()
+                            : c.key == "p" ? pauseCard(before)
                                            : quitCard()));
     EXPECT_EQ(cellDifference(during, expected), "") << c.what;
     host->readKey();

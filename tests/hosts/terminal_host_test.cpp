@@ -103,6 +103,33 @@ TEST_F(TerminalHostTest, PacesPassesAndPauses) {
   EXPECT_EQ(fast.presents(), 101);
 }
 
+// Passes are due on a steady count, but never faster than the pace: at x8
+// of 4 ms (half a millisecond a pass, finer than poll's milliseconds) 400
+// passes take at least their 200 ms, and after a stall far longer than a
+// pass no burst of passes makes up for it.
+TEST_F(TerminalHostTest, PassesKeepTheirCountAndNeverBurstAfterAStall) {
+  PipeHost fine(keys(), 0.004);
+  for (int press = 0; press < 3; ++press) {
+    // Apart by more than a held key's repeats, so that each press counts.
+    if (press > 0) std::this_thread::sleep_for(KeyInput::repeatGap + 20ms);
+    type("+");
+    fine.readKey();
+  }
+  EXPECT_EQ(fine.timeCompression(), 8);
+  const auto start = Clock::now();
+  for (int pass = 0; pass < 400; ++pass) fine.readKey();
+  EXPECT_GE(Clock::now() - start, 200ms);
+  EXPECT_LT(Clock::now() - start, 10s);
+
+  PipeHost slow(keys(), 0.05);
+  slow.readKey();
+  std::this_thread::sleep_for(300ms);  // the game busy, or the machine
+  slow.readKey();
+  const auto after = Clock::now();
+  for (int pass = 0; pass < 3; ++pass) slow.readKey();
+  EXPECT_GE(Clock::now() - after, 145ms);
+}
+
 TEST_F(TerminalHostTest, TypeAheadIsDiscardedAndLaterKeysCount) {
   PipeHost host(keys(), 0);
   type("xyz");

@@ -1,7 +1,9 @@
 // Measures the real program in a pseudo-terminal of 80x24: the time from
 // start to the first frame, the bytes sent to the terminal per steady pass
 // by the curses host beside the raw VT52 stream of the same passes, and the
-// CPU the program uses while it waits between passes at the default pace.
+// CPU the program uses while it waits between passes at the default pace,
+// and the passes a second at short paces under time compression (x8 of
+// --pace 0.01 is a pass every 1.25 ms).
 //
 //   flightsim_measure PATH-TO-flightsim [SECONDS]
 #include <poll.h>
@@ -17,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "terminal/ScreenModel.h"
 
 namespace {
 
@@ -122,6 +126,38 @@ double bytesPerPass(const std::string& binary, const std::vector<std::string>& a
   return static_cast<double>(steady.size()) / (seconds / 0.5);
 }
 
+// The simulated clock on the departure screen, in seconds: HMMSS at the
+// right of the top row.
+long clockSeconds(const flightsim::ScreenModel& screen) {
+  long hhmmss = 0;
+  for (const char ch : screen.text(0, 60, 20))
+    if (ch >= '0' && ch <= '9') hhmmss = hhmmss * 10 + (ch - '0');
+  return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+// Passes a second on the departure screen (brakes set, no key: 1.2
+// simulated seconds a pass) at the pace, after pressing + that many times.
+double passesPerSecond(const std::string& binary, const std::string& pace, int pluses,
+                       double seconds) {
+  Child c = start(binary, {"--seed", "1", "--vt52", "--pace", pace});
+  flightsim::ScreenModel screen;
+  std::string seen;
+  untilText(c, "THRUST", seen);
+  for (int i = 0; i < pluses; ++i) {
+    if (write(c.master, "+", 1) != 1) break;
+    seen += drain(c, 0.1);
+  }
+  seen += drain(c, 0.5);
+  screen.feed(seen);
+  const long sim0 = clockSeconds(screen);
+  const auto t0 = Clock::now();
+  screen.feed(drain(c, seconds));
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  const long sim1 = clockSeconds(screen);
+  stop(c);
+  return static_cast<double>(sim1 - sim0) / 1.2 / wall;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +190,15 @@ int main(int argc, char** argv) {
   const double curses = bytesPerPass(binary, {"--seed", "1"}, window);
   const double raw = bytesPerPass(binary, {"--seed", "1", "--vt52"}, window);
   std::printf("bytes per steady pass: curses host %.0f, raw VT52 stream %.0f\n", curses, raw);
+  struct Rate {
+    const char* pace;
+    int pluses;
+    const char* what;
+  };
+  for (const Rate r : {Rate{"0", 0, "back to back, the most there can be"},
+                       Rate{"0.01", 0, "x1, 100 wanted"}, Rate{"0.01", 3, "x8, 800 wanted"},
+                       Rate{"0.004", 2, "x4, 1000 wanted"}, Rate{"0.004", 3, "x8, 2000 wanted"}})
+    std::printf("passes a second at --pace %s %s: %.0f\n", r.pace, r.what,
+                passesPerSecond(binary, r.pace, r.pluses, 3));
   return 0;
 }

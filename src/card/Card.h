@@ -43,7 +43,7 @@ inline constexpr float smoothSinkFpm = 360;
 inline constexpr float hardSinkFpm = 600;
 inline constexpr float zoneStartFeet = 500;  // past the threshold
 inline constexpr float zoneEndFeet = 3000;
-inline constexpr float maxCentreLineFeet = 30;
+inline constexpr float maxCentreLineFeet = 40;
 // Around the approach speed: the IDLE flare loses about 3 kt.
 inline constexpr float touchdownBelowKnots = 10;
 inline constexpr float touchdownAboveKnots = 5;

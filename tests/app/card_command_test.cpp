@@ -141,8 +141,9 @@ namespace {
 
 TEST(CardLogbook, ScoresTotalsTheBestOfEachApproachAndOneApproachAlone) {
   TempDir home, made;
+  // A flare with thrust: a hard touchdown, but a landing.
   autopilot::FlightPlan late;
-  late.flareAtFeet = 15;
+  late.flareLever = 5;
   autopilot::FlightPlan dive;
   dive.diveEnRoute = true;
   const auto clean = flown(made, "clean.flight");
@@ -151,7 +152,7 @@ TEST(CardLogbook, ScoresTotalsTheBestOfEachApproachAndOneApproachAlone) {
   const std::string cleanScore = run(made.path(), "--card clean.flight").out.substr(6, 3);
   ASSERT_EQ(cleanScore, "100");
   std::string lateScore = run(made.path(), "--card late.flight").out.substr(6, 2);
-  // Oldest first: a late flare, the clean one, a dive, the late flare again.
+  // Oldest first: a hard landing, the clean one, a dive, the hard one again.
   const auto dated = [](const std::filesystem::path& f, const std::string& date) {
     std::ifstream in(f);
     std::string line, out;

@@ -41,7 +41,7 @@ _flightsim() {
   esac
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
-    COMPREPLY=($(compgen -W '--seed --pace --vt52 --record --no-record --demo --start
+    COMPREPLY=($(compgen -W '--seed --pace --vt52 --challenge --record --no-record --demo --start
       --approach --replay --logbook --long --debrief --csv -o --output --card -h --help
       --version' -- "$cur"))
   fi

@@ -22,6 +22,8 @@ constexpr std::string_view usageHead =
     "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
+    "       flightsim --challenge [--pace SECONDS] [--vt52]\n"
+    "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long] [--approach FREQ]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim --card FILE|last\n"
@@ -57,6 +59,9 @@ constexpr std::string_view usageOptions =
     "                    flightsim --vt52 | flightsim-vt52-view\n"
     "                  (installed beside flightsim; tools/flightsim-vt52-view\n"
     "                  in the source tree)\n"
+    "  --challenge     fly the daily challenge: the seed of the day (the same\n"
+    "                  for every player that UTC day), from the briefing; the\n"
+    "                  logbook lists these flights apart with their scores\n"
     "  --record FILE   record the flight to FILE, which must not exist (default:\n"
     "                  a new file in $XDG_STATE_HOME/flightsim/flights, or\n"
     "                  ~/.local/state/flightsim/flights)\n"
@@ -229,6 +234,7 @@ constexpr OptionSpec optionTable[] = {
        return badValue("--pace", v, range);
      }},
     {"--vt52", "", Takes::nothing, setFlag<&Options::vt52>},
+    {"--challenge", "", Takes::nothing, setFlag<&Options::challenge>},
     {"--record", "", Takes::fileName, setFile<&Options::record>},
     {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
@@ -315,6 +321,9 @@ std::string conflict(const Given& g) {
   if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
   if (g["--card"] && (flying || g["--csv"] || g["--output"])) return "--card takes no other option";
+  if (g["--challenge"] && (g["--seed"] || std::count(std::begin(runs), std::end(runs), true) > 0))
+    return "--challenge flies the seed of the day from the briefing: no --seed, and not with "
+           "--demo, --start, --replay, --logbook, --debrief or --card";
   if (g["--replay"] && g["--seed"])
     return "--seed does not go with --replay: the flight file has its seed";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])

@@ -32,6 +32,8 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --challenge: the seed of the day, from the briefing.
+  bool challenge = false;
   // --approach was given (--logbook lists only that approach's flights).
   bool approachGiven = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <random>
 
@@ -13,6 +14,7 @@
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "program/Program.h"
+#include "recorder/Challenge.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 
@@ -72,7 +74,9 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   }
   TerminalFlight flight;
   flight.target = std::move(*target);
-  flight.seed = options.seed ? *options.seed : freshSeed();
+  flight.seed = options.challenge ? challengeSeedAt(std::time(nullptr))
+                : options.seed    ? *options.seed
+                                  : freshSeed();
   flight.pace = flightPace(options);
   flight.vt52 = options.vt52;
   flight.host = openTerminal(options.vt52, flight.pace, error);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "posix/Descriptor.h"
+#include "recorder/Challenge.h"
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
 #include "state/ExitStatus.h"
@@ -41,6 +42,7 @@ std::string dateText(const StartTime& t) {
 }
 
 std::string startText(const FlightHeader& h) {
+  if (isChallengeFlight(h)) return "challenge";
   std::string s(startPointName(h.start));
   if (h.start != StartPoint::briefing) {
     s += ' ';
@@ -421,6 +423,32 @@ std::string logbookTotals(const Logbook& book) {
   appendUnsigned(out, landings);
   out += landings == 1 ? " landing" : " landings";
   out += ", flight time " + durationText(seconds) + "\n";
+  // The daily challenges apart, newest first: the day, the seed that day
+  // flew and the score, to compare with friends who flew it.
+  std::string challenges;
+  for (const LogbookEntry& e : book.entries) {
+    if (!e.read.flight || !isChallengeFlight(e.read.flight->header)) continue;
+    const FlightHeader& h = e.read.flight->header;
+    std::string row;
+    column(row, dateText(*h.date).substr(0, 10), 10);
+    std::string seed;
+    appendUnsigned(seed, h.seed);
+    column(row, seed, 20, true);
+    std::string score = "-";
+    if (e.score) {
+      score.clear();
+      appendWhole(score, *e.score);
+    }
+    column(row, score, scoreWidth, true);
+    challenges += row + "\n";
+  }
+  if (!challenges.empty()) {
+    std::string head;
+    column(head, "CHALLENGE", 10);
+    column(head, "SEED", 20, true);
+    column(head, "SCORE", scoreWidth, true);
+    out += head + "\n" + challenges;
+  }
   if (approaches.empty()) return out;
   std::sort(approaches.begin(), approaches.end(),
             [](const Approach& a, const Approach& b) { return a.freq < b.freq; });

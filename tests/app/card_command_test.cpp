@@ -9,6 +9,7 @@
 #include "card/Card.h"
 #include "debrief/PassCollector.h"
 #include "program/Program.h"
+#include "recorder/Challenge.h"
 #include "recorder/FlightFixtures.h"
 #include "replay/FlightParts.h"
 #include "replay/QuietConsole.h"
@@ -40,13 +41,13 @@ Outcome run(const std::string& home, const std::string& args) {
 }
 
 std::filesystem::path flown(const TempDir& dir, const std::string& name,
-                            const autopilot::FlightPlan& plan = {}) {
+                            const autopilot::FlightPlan& plan = {}, std::uint64_t seed = 3) {
   flightsim::testing::DebriefPlan p;
   p.flight = plan;
   flightsim::testing::FakeConsole con;
   con.captureBytes = false;
   const auto path = dir / name;
-  flightsim::testing::recordPilotFlight(p, 3, con, path);
+  flightsim::testing::recordPilotFlight(p, seed, con, path);
   return path;
 }
 
@@ -120,6 +121,9 @@ TEST(CardCommand, RefusesWhatHasNoCard) {
       {"--card none.flight", 2, ""},
       {"--card last --csv", 2, ""},
       {"--card a --debrief b", 2, ""},
+      {"--challenge --seed 3", 2, ""},
+      {"--challenge --demo", 2, ""},
+      {"--challenge --logbook", 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -198,6 +202,51 @@ TEST(CardLogbook, ScoresTotalsTheBestOfEachApproachAndOneApproachAlone) {
   o = run(home.path(), "--logbook --approach 115.9");
   EXPECT_EQ(o.out, "No flights at the approach 115.9 recorded in " + flights.string() + ".\n");
   EXPECT_EQ(run(home.path(), "--logbook --approach 1").status, 2);
+}
+
+// A challenge flight is an ordinary flight file: the logbook knows it by
+// its seed, that of the day it began, and lists it apart with its score.
+TEST(CardLogbook, TheDaysChallengeFlightsAreListedApart) {
+  TempDir home, made;
+  StartTime day;
+  day.year = 2026;
+  day.month = 12;
+  day.day = 5;
+  day.hour = 10;
+  const auto challenge = flown(made, "c.flight", {}, challengeSeedAt(day.epochSeconds()));
+  const auto other = flown(made, "o.flight");
+  const auto flights = home / "state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  const auto dated = [](const std::filesystem::path& f) {
+    std::ifstream in(f);
+    std::string line, out;
+    while (std::getline(in, line)) {
+      out += line + "\n";
+      if (line.starts_with("start ")) out += "date 2026-12-05T10:00:00+00:00\n";
+    }
+    return out;
+  };
+  flightsim::testing::writeFile(flights / "c.flight", dated(challenge));
+  flightsim::testing::writeFile(flights / "o.flight", dated(other));
+  const std::string card = run(made.path(), "--card c.flight").out;
+  ASSERT_TRUE(card.starts_with("score ")) << card;
+  const std::string score = card.substr(6, card.find('/') - 6);
+
+  const Outcome o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string seed = std::to_string(challengeSeedAt(day.epochSeconds()));
+  seed.insert(0, 20 - seed.size(), ' ');
+  std::string scoreColumn = score;
+  scoreColumn.insert(0, 5 - score.size(), ' ');
+  EXPECT_NE(o.out.find("\nCHALLENGE                   SEED  SCORE\n"
+                       "2026-12-05  " +
+                       seed + "  " + scoreColumn + "\n"),
+            std::string::npos)
+      << o.out;
+  // In the rows its start says so; the other flight of that day is no
+  // challenge.
+  EXPECT_NE(o.out.find("2026-12-05 10:00  challenge"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("2026-12-05 10:00  briefing"), std::string::npos) << o.out;
 }
 
 }  // namespace

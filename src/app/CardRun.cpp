@@ -24,6 +24,16 @@ int runCard(const Options& options, const Environment& env) {
   return printText(card::cardText(*card), "card");
 }
 
+std::optional<int> cardScoreOf(const std::filesystem::path& path) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded =
+      loadFlight(path.string(), Environment{}, error, maxReflownPasses, "card");
+  if (!loaded) return std::nullopt;
+  const std::optional<card::Card> c = card::gradeFlight(reflyFlight(*loaded).record);
+  if (!c) return std::nullopt;
+  return c->score;
+}
+
 void sayCard(const std::filesystem::path& file) {
   std::string error;
   const std::optional<LoadedFlight> loaded =

@@ -8,6 +8,7 @@
 #include "debrief/OutputFile.h"
 #include "posix/Printable.h"
 #include "recorder/Logbook.h"
+#include "replay/FlightParts.h"
 
 namespace flightsim::app {
 
@@ -32,6 +33,39 @@ debrief::StartKind debriefStart(StartPoint p) {
       break;
   }
   return debrief::StartKind::briefing;
+}
+
+// The flight files to compare with: the names given, or for "best" the
+// best-scored other flight of the approach in the logbook.
+std::vector<std::string> compareFiles(const Options& options, const Environment& env,
+                                      const std::filesystem::path& self, float approach) {
+  std::vector<std::string> out;
+  for (const std::string& name : options.compare) {
+    if (name != "best") {
+      out.push_back(name);
+      continue;
+    }
+    std::string error;
+    const std::filesystem::path dir = flightsDir(env, error);
+    if (dir.empty()) {
+      say("warning: --compare best: " + error);
+      continue;
+    }
+    Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScoreOf);
+    keepApproach(book, approach);
+    const LogbookEntry* best = nullptr;
+    std::error_code ec;
+    for (const LogbookEntry& e : book.entries) {
+      if (!e.score || std::filesystem::equivalent(dir / e.name, self, ec)) continue;
+      if (!best || *e.score > *best->score) best = &e;
+    }
+    if (best) {
+      out.push_back((dir / best->name).string());
+    } else {
+      say("warning: --compare best: no other flight of this approach has a card");
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -77,6 +111,25 @@ int runDebrief(const Options& options, const Environment& env) {
         const std::string verdict = gate->stable ? "STABLE" : "UNSTABLE";
         info.gates.push_back({gate->along, gate->altitude, height + verdict, gate->stable});
       }
+    }
+    if (!options.compare.empty() && record.captured) {
+      for (const std::string& name :
+           compareFiles(options, env, loaded->path, record.approachFreq)) {
+        const std::optional<LoadedFlight> other =
+            loadFlight(name, env, error, maxReflownPasses, "compare");
+        if (!other) {
+          say("warning: " + error);
+          continue;
+        }
+        Reflight again = reflyFlight(*other);
+        if (!again.record.captured || again.record.approachFreq != record.approachFreq) {
+          say("warning: " + other->name + " is not a flight at the same approach: not compared");
+          continue;
+        }
+        info.compared.push_back(std::move(again.record));
+      }
+    } else if (!options.compare.empty()) {
+      say("warning: " + loaded->name + " never reached the approach: nothing to compare");
     }
     text = debrief::svgText(record, info);
   }

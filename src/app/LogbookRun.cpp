@@ -8,21 +8,6 @@
 
 namespace flightsim::app {
 
-namespace {
-
-// A flight's score, by re-flying its file.
-std::optional<int> cardScore(const std::filesystem::path& path) {
-  std::string error;
-  const std::optional<LoadedFlight> loaded =
-      loadFlight(path.string(), Environment{}, error, maxReflownPasses, "card");
-  if (!loaded) return std::nullopt;
-  const std::optional<card::Card> c = card::gradeFlight(reflyFlight(*loaded).record);
-  if (!c) return std::nullopt;
-  return c->score;
-}
-
-}  // namespace
-
 int runLogbook(const Options& options, const Environment& env) {
   std::string error;
   const std::filesystem::path dir = flightsDir(env, error);
@@ -30,7 +15,7 @@ int runLogbook(const Options& options, const Environment& env) {
     say(error);
     return exitstatus::failed;
   }
-  Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScore);
+  Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScoreOf);
   if (!book.error.empty()) {
     say(book.error);
     return exitstatus::failed;

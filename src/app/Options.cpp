@@ -26,6 +26,7 @@ constexpr std::string_view usageHead =
     "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long] [--approach FREQ]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
+    "       flightsim --debrief FILE|last [-o OUT] --compare FILE2 [FILE3 ...]|best\n"
     "       flightsim --card FILE|last\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
@@ -82,6 +83,9 @@ constexpr std::string_view usageOptions =
     "  --csv           with --debrief: a table of every pass instead (default:\n"
     "                  FILE with .csv)\n"
     "  -o, --output OUT  with --debrief: write to OUT\n"
+    "  --compare FILES with --debrief: draw these earlier flights at the same\n"
+    "                  approach faintly on the approach charts; best: the\n"
+    "                  best-scored other flight of that approach in the logbook\n"
     "  --card FILE     re-fly a recorded flight without a terminal and print its\n"
     "                  approach and landing card: the score, and each criterion\n"
     "                  on a line with its value, its limit and its verdict\n"
@@ -176,8 +180,9 @@ std::string approachList(std::optional<float> skip = std::nullopt) {
   return list;
 }
 
-// What follows an option's name.
-enum class Takes { nothing, value, fileName };
+// What follows an option's name; fileNames: one or more, up to the next
+// option.
+enum class Takes { nothing, value, fileName, fileNames };
 
 // One option: its names, what it takes, and how it sets Options (the reason
 // its value is wrong, or "").
@@ -240,6 +245,11 @@ constexpr OptionSpec optionTable[] = {
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
     {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
     {"--card", "", Takes::fileName, setFlight<Mode::card>},
+    {"--compare", "", Takes::fileNames,
+     [](Options& o, std::string_view v) {
+       o.compare.emplace_back(v);
+       return std::string();
+     }},
     {"--demo", "", Takes::nothing, setMode<Mode::demo>},
     {"--start", "", Takes::value,
      [](Options& o, std::string_view v) {
@@ -320,6 +330,8 @@ std::string conflict(const Given& g) {
     return "--logbook takes no other option";
   if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
+  if (g["--compare"] && (!g["--debrief"] || g["--csv"]))
+    return "--compare goes only with --debrief, and not with --csv";
   if (g["--card"] && (flying || g["--csv"] || g["--output"])) return "--card takes no other option";
   if (g["--challenge"] && (g["--seed"] || std::count(std::begin(runs), std::end(runs), true) > 0))
     return "--challenge flies the seed of the day from the briefing: no --seed, and not with "
@@ -386,13 +398,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       }
       named->value = argv[++i];
     }
-    if (spec.takes == Takes::fileName && named->value->empty()) {
+    if ((spec.takes == Takes::fileName || spec.takes == Takes::fileNames) &&
+        named->value->empty()) {
       error = std::string(shownName) + " needs a file name";
       return std::nullopt;
     }
     if (std::string why = spec.set(o, named->value.value_or("")); !why.empty()) {
       error = std::move(why);
       return std::nullopt;
+    }
+    // The other names of the list, up to the next option.
+    while (spec.takes == Takes::fileNames && i + 1 < argc && argv[i + 1][0] != '-' &&
+           argv[i + 1][0] != '\0') {
+      spec.set(o, argv[++i]);
     }
   }
   if (g["--help"] || g["--version"]) {

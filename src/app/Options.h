@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "autopilot/Plan.h"
 #include "flight/NavDatabase.h"
@@ -32,6 +33,8 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --debrief --compare: earlier flights at the same approach, or "best".
+  std::vector<std::string> compare;
   // --challenge: the seed of the day, from the briefing.
   bool challenge = false;
   // --approach was given (--logbook lists only that approach's flights).

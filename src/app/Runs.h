@@ -33,6 +33,10 @@ int runCard(const Options& options, const Environment& env);
 // standard output; nothing when it has none (or cannot be read).
 void sayCard(const std::filesystem::path& file);
 
+// The card's score of the flight file at path, re-flown; nothing when it
+// has no card or cannot be read.
+std::optional<int> cardScoreOf(const std::filesystem::path& path);
+
 // The terminal to play on (the raw console byte stream with vt52); nothing,
 // with the reason, when there is none.
 std::unique_ptr<TerminalHost> openTerminal(bool vt52, double pace, std::string& error);

@@ -36,6 +36,9 @@ struct DebriefInfo {
   // lines for the title block, and its gates.
   std::vector<std::string> cardLines = {};
   std::vector<GateMark> gates = {};
+  // Earlier attempts at the same approach, drawn faintly on the approach
+  // charts under this flight.
+  std::vector<FlightRecord> compared = {};
 };
 
 // Who flew the passes before the take-over ("" when the pilot flew them all).

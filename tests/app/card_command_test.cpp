@@ -249,5 +249,41 @@ TEST(CardLogbook, TheDaysChallengeFlightsAreListedApart) {
   EXPECT_NE(o.out.find("2026-12-05 10:00  briefing"), std::string::npos) << o.out;
 }
 
+// Earlier attempts drawn faintly on the approach charts: named, or the best
+// of the logbook; a flight at no approach is not drawn.
+TEST(CardCompare, TheDebriefDrawsEarlierAttemptsUnderThisOne) {
+  TempDir home;
+  autopilot::FlightPlan hard;
+  hard.flareLever = 5;
+  autopilot::FlightPlan dive;
+  dive.diveEnRoute = true;
+  flown(home, "clean.flight");
+  flown(home, "hard.flight", hard);
+  flown(home, "dive.flight", dive);
+  Outcome o = run(home.path(), "--debrief hard.flight -o a.svg --compare clean.flight dive.flight");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "flightsim: warning: dive.flight is not a flight at the same approach: not "
+            "compared\n");
+  std::string svg = readFile((home / "a.svg").string());
+  EXPECT_NE(svg.find("id=\"compare-height-0\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"compare-offset-0\""), std::string::npos);
+  EXPECT_EQ(svg.find("compare-height-1"), std::string::npos);
+
+  const auto flights = home / "state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  std::filesystem::copy_file(home / "clean.flight", flights / "clean.flight");
+  o = run(home.path(), "--debrief hard.flight -o b.svg --compare best");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  svg = readFile((home / "b.svg").string());
+  EXPECT_NE(svg.find("id=\"compare-height-0\""), std::string::npos);
+  // Without it, nothing faint.
+  o = run(home.path(), "--debrief hard.flight -o c.svg");
+  EXPECT_EQ(readFile((home / "c.svg").string()).find("compare-height"), std::string::npos);
+  EXPECT_EQ(run(home.path(), "--debrief hard.flight --csv --compare best").status, 2);
+  EXPECT_EQ(run(home.path(), "--card hard.flight --compare best").status, 2);
+}
+
 }  // namespace
 }  // namespace flightsim::apptest

@@ -16,7 +16,7 @@ fixture=tests/streams/runs.txt
 failed=0
 for leg in "${legs[@]}"; do
   dir=build-check-$leg
-  flags=(-DFLIGHTSIM_BENCH=OFF -DFLIGHTSIM_WERROR=OFF)
+  flags=(-DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=OFF -DFLIGHTSIM_WERROR=OFF)
   case $leg in
     gcc-O?) cxx=g++ flags+=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-${leg#gcc-}") ;;
     clang-O?) cxx=clang++ flags+=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-${leg#clang-}") ;;

@@ -42,7 +42,7 @@ _flightsim() {
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
     COMPREPLY=($(compgen -W '--seed --pace --vt52 --challenge --record --no-record --demo --start
-      --approach --replay --logbook --long --debrief --csv -o --output --card --compare -h --help
+      --approach --replay --logbook --long --verify --debrief --csv -o --output --card --compare -h --help
       --version' -- "$cur"))
   fi
 }

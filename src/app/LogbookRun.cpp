@@ -15,7 +15,7 @@ int runLogbook(const Options& options, const Environment& env) {
     say(error);
     return exitstatus::failed;
   }
-  Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScoreOf);
+  Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScoreOf, options.verify);
   if (!book.error.empty()) {
     say(book.error);
     return exitstatus::failed;

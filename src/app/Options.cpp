@@ -24,7 +24,7 @@ constexpr std::string_view usageHead =
     "                 [--record FILE | --no-record]\n"
     "       flightsim --challenge [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --logbook [--long] [--approach FREQ]\n"
+    "       flightsim --logbook [--long] [--approach FREQ] [--verify]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim --debrief FILE|last [-o OUT] --compare FILE2 [FILE3 ...]|best\n"
     "       flightsim --card FILE|last\n"
@@ -76,6 +76,8 @@ constexpr std::string_view usageOptions =
     "                  their totals; the best flight of each approach is marked\n"
     "                  with *; with --approach FREQ, only that approach's\n"
     "                  flights\n"
+    "  --verify        with --logbook: fly every flight again and flag each\n"
+    "                  whose score line disagrees with what it flies\n"
     "  --long          with --logbook: each flight's file, seed, approach and\n"
     "                  touchdown on a second line\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
@@ -273,6 +275,7 @@ constexpr OptionSpec optionTable[] = {
      }},
     {"--logbook", "", Takes::nothing, setMode<Mode::logbook>},
     {"--long", "", Takes::nothing, setFlag<&Options::logbookLong>},
+    {"--verify", "", Takes::nothing, setFlag<&Options::verify>},
     {"--csv", "", Takes::nothing, setFlag<&Options::csv>},
     {"--output", "-o", Takes::fileName, setFile<&Options::output>},
     {"--help", "-h", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
@@ -329,6 +332,7 @@ std::string conflict(const Given& g) {
   if (g["--logbook"] && (flying || g["--csv"] || g["--output"]))
     return "--logbook takes no other option";
   if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
+  if (g["--verify"] && !g["--logbook"]) return "--verify goes only with --logbook";
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
   if (g["--compare"] && (!g["--debrief"] || g["--csv"]))
     return "--compare goes only with --debrief, and not with --csv";

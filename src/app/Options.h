@@ -28,6 +28,8 @@ struct Options {
   bool csv = false;
   // --logbook --long: a second line a flight.
   bool logbookLong = false;
+  // --logbook --verify: every flight flown again, its score line checked.
+  bool verify = false;
   std::optional<std::string> output;
   // --start: where the player takes over from the autopilot.
   autopilot::PracticePoint start = autopilot::PracticePoint::final;

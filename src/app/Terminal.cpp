@@ -9,6 +9,8 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "card/Card.h"
+#include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "hosts/CursesConsole.h"
 #include "hosts/Finish.h"
@@ -102,10 +104,18 @@ int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
                   std::optional<Ending>* ending) {
   SeededRandom random(seed);
   try {
-    auto sim = std::make_unique<Sim>(rec, random);
+    // The samples of the approach and landing card, taken as the game
+    // reads its keys; they pass everything on unchanged.
+    debrief::PassCollector collector(rec);
+    auto sim = std::make_unique<Sim>(collector, random);
+    collector.attach(*sim);
     rec.watch(sim->fs);
     const Ending ended = runProgram(*sim);
-    rec.finish(ended);
+    std::optional<int> score;
+    if (const std::optional<card::Card> c = card::gradeFlight(collector.finish(ended))) {
+      score = c->score;
+    }
+    rec.finish(ended, score);
     if (ending != nullptr) *ending = ended;
     return finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
   } catch (const std::exception& e) {

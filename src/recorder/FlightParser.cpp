@@ -148,7 +148,7 @@ bool FlightParser::order(EventKind kind, std::uint64_t pass) {
     std::string why = quoted(name);
     why += " after ";
     why += quoted(eventWord(closedKind_));
-    return refuse(why + ": only the clock and the end come after the run is over");
+    return refuse(why + ": only the clock, the score and the end come after the run is over");
   }
   if (anyEvent_) {
     if (pass < lastPass_) {
@@ -181,7 +181,7 @@ bool FlightParser::order(EventKind kind, std::uint64_t pass) {
   anyEvent_ = true;
   lastPass_ = pass;
   lastKind_ = kind;
-  if (kind == EventKind::touchdown || kind == EventKind::clock) {
+  if (kind == EventKind::touchdown || kind == EventKind::clock || kind == EventKind::score) {
     closed_ = true;
     closedKind_ = kind;
   }
@@ -217,6 +217,9 @@ void FlightParser::take(const FlightEvent& e) {
     case EventKind::clock:
       f.clock = ClockEvent{e.pass, e.seconds};
       break;
+    case EventKind::score:
+      f.score = ScoreEvent{e.pass, e.score};
+      break;
     case EventKind::end:
       f.end = EndEvent{e.pass, e.ending};
       stage_ = Stage::ended;
@@ -247,6 +250,7 @@ bool FlightParser::event(std::string_view text) {
   // Passes count from 1; only a run that ends before its first pass ends
   // at pass 0.
   const bool mayBeZero = *kind == EventKind::clock || *kind == EventKind::end;
+  // The card's score, 0 to 100, written after the clock.
   if (*pass == 0 && !mayBeZero) return refuse(describePass(passText));
   FlightEvent& e = event_;
   switch (*kind) {
@@ -279,6 +283,14 @@ bool FlightParser::event(std::string_view text) {
       if (flight_.clock) return refuse("a second clock");
       if (!order(*kind, *pass)) return false;
       e.seconds = *seconds;
+      break;
+    }
+    case EventKind::score: {
+      const auto score = parseUnsigned(args);
+      if (!score || *score > 100) return refuse("bad score " + quoted(args) + " (0 to 100)");
+      if (flight_.score) return refuse("a second score");
+      if (!order(*kind, *pass)) return false;
+      e.score = static_cast<int>(*score);
       break;
     }
     default: {

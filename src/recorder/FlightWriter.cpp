@@ -202,8 +202,10 @@ void FlightWriter::touchdown(std::uint64_t pass, float along, float cross) {
   put(touchdownLine(pass, along, cross), false);
 }
 
-void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds) {
+void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds,
+                       std::optional<int> score) {
   put(clockLine(pass, clockSeconds), false);
+  if (score) put(scoreLine(pass, *score), false);
   put(endLine(pass, ending));
   fd_.reset();
 }

@@ -249,6 +249,7 @@ std::string logbookLine(const LogbookEntry& entry) {
   if (entry.score) {
     score.clear();
     appendWhole(score, *entry.score);
+    if (entry.disagrees) score += '!';
     if (entry.best) score += '*';
   }
   column(row, score, scoreWidth, true);
@@ -301,7 +302,7 @@ bool newerFlight(const LogbookEntry& a, const LogbookEntry& b) {
 }
 
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion,
-                    StartRule startRule, ScoreRule scoreRule) {
+                    StartRule startRule, ScoreRule scoreRule, bool verify) {
   Logbook book;
   book.directory = dir;
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -338,9 +339,15 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
     entry.created = creationTime(::dirfd(listing), name.c_str());
     // Only a flight that reached an approach has a card.
-    if (scoreRule && entry.read.flight && entry.read.flight->capture) {
+    if (entry.read.flight && entry.read.flight->score) {
+      entry.recorded = entry.read.flight->score->score;
+      entry.score = entry.recorded;
+    }
+    if (scoreRule && entry.read.flight && entry.read.flight->capture &&
+        (verify || !entry.recorded)) {
       entry.score = scoreRule(dir / name);
     }
+    if (verify && entry.recorded) entry.disagrees = entry.score != entry.recorded;
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }
@@ -484,7 +491,20 @@ std::string logbookText(const Logbook& book, bool longForm) {
     out += logbookLine(e) + '\n';
     if (longForm) out += logbookDetails(e) + '\n';
   }
-  return out + logbookTotals(book);
+  out += logbookTotals(book);
+  for (const LogbookEntry& e : book.entries) {
+    if (!e.disagrees) continue;
+    std::string line = "DISAGREES: " + shown(e.name) + ": its score line says ";
+    appendWhole(line, *e.recorded);
+    line += ", it flies ";
+    if (e.score) {
+      appendWhole(line, *e.score);
+    } else {
+      line += "no card";
+    }
+    out += line + "\n";
+  }
+  return out;
 }
 
 std::filesystem::path lastFlight(const std::filesystem::path& dir, std::string& error) {

@@ -21,6 +21,10 @@ struct LogbookEntry {
   // The score of its approach and landing card; nothing for a flight that
   // has none (or a logbook read without scores).
   std::optional<int> score;
+  // The score its file's score line gives, when it has one; read with
+  // verify, a file whose line disagrees with what it flies is flagged.
+  std::optional<int> recorded;
+  bool disagrees = false;
   // The best score of its approach in the listing.
   bool best = false;
 };
@@ -46,9 +50,12 @@ struct Logbook {
 // and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
 // startRule: the files this program cannot fly are listed as refused, as a
 // replay refuses them.
-// scoreRule: the score of each flight that reached an approach.
+// scoreRule: the score of each flight that reached an approach and whose
+// file has no score line (with verify, of every such flight, each checked
+// against its line).
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {},
-                    StartRule startRule = nullptr, ScoreRule scoreRule = nullptr);
+                    StartRule startRule = nullptr, ScoreRule scoreRule = nullptr,
+                    bool verify = false);
 
 // Only the flights captured by the approach at freq (the others left out).
 void keepApproach(Logbook& book, float freq);

@@ -1,6 +1,7 @@
 // `flightsim --card`: the card of a flight file, as a user runs it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -283,6 +284,71 @@ TEST(CardCompare, TheDebriefDrawsEarlierAttemptsUnderThisOne) {
   EXPECT_EQ(readFile((home / "c.svg").string()).find("compare-height"), std::string::npos);
   EXPECT_EQ(run(home.path(), "--debrief hard.flight --csv --compare best").status, 2);
   EXPECT_EQ(run(home.path(), "--card hard.flight --compare best").status, 2);
+}
+
+// The file with a score line put before its end, as the program writes it
+// after a flight on the terminal.
+std::string withScoreLine(const std::filesystem::path& f, int score) {
+  std::ifstream in(f);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.starts_with("end ")) {
+      const std::string pass = line.substr(4, line.find(' ', 4) - 4);
+      out += "score " + pass + " " + std::to_string(score) + "\n";
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The logbook takes the score line as it is; --verify flies every file
+// and flags the line that disagrees; a score line out of range is damage.
+TEST(CardVerify, TheScoreLineIsListedAndVerifyFlagsAnEditedOne) {
+  TempDir home, made;
+  const auto file = flown(made, "landing.flight");
+  const auto flights = home / "state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  flightsim::testing::writeFile(flights / "true.flight", withScoreLine(file, 100));
+  flightsim::testing::writeFile(flights / "edited.flight", withScoreLine(file, 77));
+  flightsim::testing::writeFile(flights / "bad.flight", withScoreLine(file, 101));
+  Outcome o = run(home.path(), "--logbook");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("     77  YOU MADE IT"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("   100*  YOU MADE IT"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("DAMAGED: line "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("bad score \"101\" (0 to 100)"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("DISAGREES"), std::string::npos) << o.out;
+
+  o = run(home.path(), "--logbook --verify");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(" 100!"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("\nDISAGREES: edited.flight: its score line says 77, it flies 100\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_EQ(o.out.find("DISAGREES: true.flight"), std::string::npos) << o.out;
+  // --card flies the file whatever its line says.
+  EXPECT_TRUE(run(flights.string(), "--card edited.flight").out.starts_with("score 100/100\n"));
+  EXPECT_EQ(run(home.path(), "--verify").status, 2);
+}
+
+// The bound a player notices: a thousand flights with their score lines
+// listed in under a second.
+TEST(CardVerify, AThousandFlightsAreListedWithTheirScoresInUnderASecond) {
+  TempDir home, made;
+  const std::string text = withScoreLine(flown(made, "landing.flight"), 100);
+  const auto flights = home / "state/flightsim/flights";
+  std::filesystem::create_directories(flights);
+  for (int i = 0; i < 1000; ++i) {
+    flightsim::testing::writeFile(flights / ("f" + std::to_string(i) + ".flight"), text);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome o = run(home.path(), "--logbook");
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("\n112.8         1000    100    100\n"), std::string::npos)
+      << o.out.substr(o.out.size() > 300 ? o.out.size() - 300 : 0);
+  EXPECT_LT(took, 1.0);
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST(DemoTerminal, TheDemoLandsAndGivesTheTerminalBack) {
   EXPECT_TRUE(demo.takeovers.empty());
   ASSERT_TRUE(demo.end);
   EXPECT_EQ(demo.end->ending, Ending::outcome(0));
+  // The card's score, graded as it flew, before the end.
+  ASSERT_TRUE(demo.score);
+  EXPECT_EQ(*demo.score, (ScoreEvent{demo.end->pass, 100}));
   const Flight pilot = autopilotFlight(3, 112.8f);
   EXPECT_EQ(demo.keys, pilot.keys);
   EXPECT_EQ(demo.answers, pilot.answers);

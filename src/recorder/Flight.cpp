@@ -74,17 +74,6 @@ std::string headerLines(const FlightHeader& h) {
   return out;
 }
 
-namespace {
-
-FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
-  FlightEvent e;
-  e.kind = kind;
-  e.pass = pass;
-  return e;
-}
-
-}  // namespace
-
 std::string keyLine(std::uint64_t pass, char key) {
   FlightEvent e = eventAt(EventKind::key, pass);
   e.key = key;

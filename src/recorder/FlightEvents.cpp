@@ -53,6 +53,49 @@ std::string eventLine(const FlightEvent& e) {
   return out;
 }
 
+namespace {
+
+std::string quotedWord(EventKind kind) {
+  std::string out = "\"";
+  out += eventWord(kind);
+  return out + '"';
+}
+
+}  // namespace
+
+std::string EventOrder::refusal(EventKind kind, std::uint64_t pass) const {
+  if (closed_ && kind <= closedKind_) {
+    return quotedWord(kind) + " after " + quotedWord(closedKind_) +
+           ": only the clock, the score and the end come after the run is over";
+  }
+  if (!any_) return {};
+  if (pass < lastPass_) {
+    std::string why = "pass ";
+    appendUnsigned(why, pass);
+    why += " after pass ";
+    appendUnsigned(why, lastPass_);
+    return why + ": the passes go backwards";
+  }
+  if (pass == lastPass_ && kind <= lastKind_) {
+    std::string why = kind == lastKind_ ? "a second " + quotedWord(kind)
+                                        : quotedWord(kind) + " after " + quotedWord(lastKind_);
+    why += " in pass ";
+    appendUnsigned(why, pass);
+    return why + " (out of order)";
+  }
+  return {};
+}
+
+void EventOrder::take(EventKind kind, std::uint64_t pass) {
+  any_ = true;
+  lastPass_ = pass;
+  lastKind_ = kind;
+  if (kind == EventKind::touchdown || kind == EventKind::clock || kind == EventKind::score) {
+    closed_ = true;
+    closedKind_ = kind;
+  }
+}
+
 const FlightEvent* FlightEventsOf::next() {
   const Flight& f = flight_;
   // The candidate of each kind, the earliest (by pass, then kind) wins.

@@ -37,8 +37,39 @@ struct FlightEvent {
   Ending ending;      // end
 };
 
+// An event of kind at pass, its other fields left to be set.
+inline FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
+  FlightEvent e;
+  e.kind = kind;
+  e.pass = pass;
+  return e;
+}
+
 // The event's line, with its line end.
 std::string eventLine(const FlightEvent& event);
+
+// The order of a flight's events: by pass; within a pass in the order of
+// EventKind, one of each at most; after the touchdown or the clock (written
+// once the run is over) only the lines that close the file. The reader and
+// the writer keep one each, so what the one lets through the other takes.
+class EventOrder {
+ public:
+  // Why an event of kind at pass cannot come next, or "".
+  std::string refusal(EventKind kind, std::uint64_t pass) const;
+  // The event came.
+  void take(EventKind kind, std::uint64_t pass);
+
+  bool any() const { return any_; }
+  std::uint64_t lastPass() const { return lastPass_; }
+  EventKind lastKind() const { return lastKind_; }
+
+ private:
+  bool any_ = false;
+  std::uint64_t lastPass_ = 0;
+  EventKind lastKind_ = EventKind::takeover;
+  bool closed_ = false;
+  EventKind closedKind_ = EventKind::touchdown;
+};
 
 // A flight's events one at a time, in the order of its file.
 class FlightEvents {

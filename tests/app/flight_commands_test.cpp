@@ -8,12 +8,8 @@
 #include "app/TmuxPane.h"
 #include "autopilot/Plan.h"
 #include "debrief/CsvTable.h"
-#include "debrief/PassCollector.h"
-#include "program/Program.h"
 #include "recorder/FlightFixtures.h"
 #include "replay/FlightParts.h"
-#include "replay/QuietConsole.h"
-#include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 
@@ -63,15 +59,8 @@ std::filesystem::path landing(const TempDir& dir, const std::string& name) {
 // The table of a flight as the replay flies it, in this process.
 std::string replayedTable(const std::filesystem::path& file) {
   const Flight flight = flightsim::testing::readBack(file);
-  QuietConsole quiet;
   FlightParts parts(flight);
-  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  parts.addTo(replay);
-  debrief::PassCollector collector(replay);
-  SeededRandom random(flight.header.seed);
-  Sim sim(collector, random);
-  collector.attach(sim);
-  return debrief::csvText(collector.finish(runProgram(sim)));
+  return debrief::csvText(flightsim::testing::reflyUnseen(flight, parts).record);
 }
 
 TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {

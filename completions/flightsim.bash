@@ -29,7 +29,7 @@ _flightsim() {
       IFS=$' \t\n'
       COMPREPLY=($(compgen -W 'gate final' -- "$cur"))
       return ;;
-    --replay | --debrief | --card)
+    --replay | --debrief | --card | --compare)
       _flightsim_flights
       return ;;
     --record | -o | --output)
@@ -41,8 +41,8 @@ _flightsim() {
   esac
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
-    COMPREPLY=($(compgen -W '--seed --pace --vt52 --record --no-record --demo --start
-      --approach --replay --logbook --long --debrief --csv -o --output -h --help
+    COMPREPLY=($(compgen -W '--seed --pace --vt52 --challenge --record --no-record --demo --start
+      --approach --replay --logbook --long --verify --debrief --csv -o --output --card --compare -h --help
       --version' -- "$cur"))
   fi
 }

@@ -113,6 +113,12 @@ std::string clockLine(std::uint64_t pass, float seconds) {
   return eventLine(e);
 }
 
+std::string scoreLine(std::uint64_t pass, int score) {
+  FlightEvent e = eventAt(EventKind::score, pass);
+  e.score = score;
+  return eventLine(e);
+}
+
 std::string endLine(std::uint64_t pass, const Ending& ending) {
   FlightEvent e = eventAt(EventKind::end, pass);
   e.ending = ending;

@@ -11,11 +11,11 @@
 namespace flightsim {
 
 // The events of a flight file, in the order they come within one pass.
-enum class EventKind { takeover, key, answer, capture, touchdown, clock, end };
+enum class EventKind { takeover, key, answer, capture, touchdown, clock, score, end };
 
 // The word each event's line begins with, by EventKind.
-inline constexpr std::array<std::string_view, 7> eventWords = {
-    "takeover", "key", "answer", "capture", "touchdown", "clock", "end"};
+inline constexpr std::array<std::string_view, 8> eventWords = {
+    "takeover", "key", "answer", "capture", "touchdown", "clock", "score", "end"};
 
 constexpr std::string_view eventWord(EventKind kind) {
   return eventWords[static_cast<std::size_t>(kind)];
@@ -33,6 +33,7 @@ struct FlightEvent {
   float along = 0;      // touchdown
   float cross = 0;
   float seconds = 0;  // clock
+  int score = 0;      // score
   Ending ending;      // end
 };
 
@@ -92,8 +93,9 @@ class FlightEventsOf final : public FlightEvents {
   std::size_t takeover_ = 0;
   std::size_t key_ = 0;
   std::size_t answer_ = 0;
-  // The summary events already given: capture, touchdown, clock, end.
-  std::array<bool, 4> given_{};
+  // The summary events already given: capture, touchdown, clock, score,
+  // end.
+  std::array<bool, 5> given_{};
   FlightEvent event_;
 };
 

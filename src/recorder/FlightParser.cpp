@@ -182,6 +182,9 @@ void FlightParser::take(const FlightEvent& e) {
     case EventKind::clock:
       f.clock = ClockEvent{e.pass, e.seconds};
       break;
+    case EventKind::score:
+      f.score = ScoreEvent{e.pass, e.score};
+      break;
     case EventKind::end:
       f.end = EndEvent{e.pass, e.ending};
       stage_ = Stage::ended;
@@ -212,6 +215,7 @@ bool FlightParser::event(std::string_view text) {
   // Passes count from 1; only a run that ends before its first pass ends
   // at pass 0.
   const bool mayBeZero = *kind == EventKind::clock || *kind == EventKind::end;
+  // The card's score, 0 to 100, written after the clock.
   if (*pass == 0 && !mayBeZero) return refuse(describePass(passText));
   FlightEvent& e = event_;
   switch (*kind) {
@@ -244,6 +248,14 @@ bool FlightParser::event(std::string_view text) {
       if (flight_.clock) return refuse("a second clock");
       if (!order(*kind, *pass)) return false;
       e.seconds = *seconds;
+      break;
+    }
+    case EventKind::score: {
+      const auto score = parseUnsigned(args);
+      if (!score || *score > 100) return refuse("bad score " + quoted(args) + " (0 to 100)");
+      if (flight_.score) return refuse("a second score");
+      if (!order(*kind, *pass)) return false;
+      e.score = static_cast<int>(*score);
       break;
     }
     default: {

@@ -187,6 +187,9 @@ std::string FlightWriter::refusal(const FlightEvent& e) const {
     case EventKind::clock:
       if (!std::isfinite(e.seconds)) return "bad clock";
       break;
+    case EventKind::score:
+      if (e.score < 0 || e.score > 100) return "bad score";
+      break;
     case EventKind::end:
       if (parseEndingWords(endingWords(e.ending)) != e.ending) return "bad ending";
       break;
@@ -274,10 +277,16 @@ void FlightWriter::touchdown(std::uint64_t pass, float along, float cross) {
   put(e, false);
 }
 
-void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds) {
+void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds,
+                       std::optional<int> score) {
   FlightEvent clock = eventAt(EventKind::clock, pass);
   clock.seconds = clockSeconds;
   put(clock, false);
+  if (score) {
+    FlightEvent card = eventAt(EventKind::score, pass);
+    card.score = *score;
+    put(card, false);
+  }
   FlightEvent last = eventAt(EventKind::end, pass);
   last.ending = ending;
   put(last);

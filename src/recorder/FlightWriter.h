@@ -68,7 +68,9 @@ class FlightWriter {
   void capture(std::uint64_t pass, float frequency);
   void touchdown(std::uint64_t pass, float along, float cross);
   // The clock and the end line; the file is closed after them.
-  void end(std::uint64_t pass, const Ending& ending, float clockSeconds);
+  // score: the card's score, when the flight has a card.
+  void end(std::uint64_t pass, const Ending& ending, float clockSeconds,
+           std::optional<int> score = std::nullopt);
 
   // The events of a replayed flight before pass `before` (its keys,
   // answers, take-overs and capture), so that the flight taken over from it

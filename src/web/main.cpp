@@ -18,7 +18,8 @@
 #include "autopilot/CaptionedPilot.h"
 #include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
-#include "debrief/FlightDebrief.h"
+#include "card/Card.h"
+#include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "hostkeys/HostCards.h"
 #include "program/Program.h"
@@ -34,6 +35,7 @@
 #include "state/FloatChars.h"
 #include "state/RandomSource.h"
 #include "web/BrowserConsole.h"
+#include "web/PageDebrief.h"
 
 // The page's side, in JavaScript.
 // clang-format off
@@ -147,10 +149,17 @@ FlightWriter newWriter(const FlightHeader& header) {
 int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
               const std::function<std::string()>& after = {}) {
   SeededRandom random(seed);
-  auto sim = std::make_unique<Sim>(rec, random);
+  // The samples of the approach and landing card, taken as the game reads
+  // its keys, as the terminal program takes them; they pass everything on.
+  debrief::PassCollector collector(rec);
+  auto sim = std::make_unique<Sim>(collector, random);
+  collector.attach(*sim);
   rec.watch(sim->fs);
   const Ending ended = runProgram(*sim);
-  rec.finish(ended);
+  std::optional<int> score;
+  if (const std::optional<card::Card> c = card::gradeFlight(collector.finish(ended)))
+    score = c->score;
+  rec.finish(ended, score);
   host.finish();
   if (after) notes += after();
   if (!rec.writer().failure().empty()) notes += rec.writer().failure() + "\n";
@@ -315,7 +324,7 @@ EMSCRIPTEN_KEEPALIVE char* flightsimDebrief(const char* name, int csv) {
   options.programVersion = FLIGHTSIM_VERSION;
   const ReadResult read = readFlightFile(std::string(flightsDirectory) + "/" + name, options);
   if (!read) return handBack(read.error + "\n");
-  const debrief::Debriefed d = debrief::debriefFlight(*read.flight, nullptr, name, csv != 0);
+  const web::Debriefed d = web::debriefFlight(*read.flight, nullptr, name, csv != 0);
   return handBack((d.refusal.empty() ? d.warning : d.refusal) + "\n" + d.text);
 }
 

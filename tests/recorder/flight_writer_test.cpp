@@ -402,6 +402,8 @@ TEST(FlightWriter, EveryEventReadsBackAsGiven) {
     SCOPED_TRACE(endingWords(ending));
     Flight expected = given;
     expected.end = EndEvent{pass, ending};
+    // A report's flight has its card's score after the clock.
+    if (ending.kind == Ending::Kind::outcome) expected.score = ScoreEvent{pass, 87};
     FlightWriter w = FlightWriter::toFile(tmp / testing::flightName("e", i++), given.header);
     // Given to the writer the way the game gives them: in pass order.
     FlightEventsOf events(expected);
@@ -425,9 +427,11 @@ TEST(FlightWriter, EveryEventReadsBackAsGiven) {
           w.touchdown(e->pass, e->along, e->cross);
           break;
         case EventKind::clock:
+        case EventKind::score:
           break;  // written by end()
         case EventKind::end:
-          w.end(e->pass, e->ending, expected.clock->seconds);
+          w.end(e->pass, e->ending, expected.clock->seconds,
+                expected.score ? std::optional<int>(expected.score->score) : std::nullopt);
           break;
       }
     }

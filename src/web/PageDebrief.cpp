@@ -1,8 +1,9 @@
-#include "debrief/FlightDebrief.h"
+#include "web/PageDebrief.h"
 
 #include <memory>
 #include <optional>
 
+#include "card/Card.h"
 #include "debrief/CsvTable.h"
 #include "debrief/DebriefSvg.h"
 #include "debrief/PassCollector.h"
@@ -15,7 +16,7 @@
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 
-namespace flightsim::debrief {
+namespace flightsim::web {
 namespace {
 
 std::string dateText(const std::optional<StartTime>& date) {
@@ -25,18 +26,18 @@ std::string dateText(const std::optional<StartTime>& date) {
   return s;
 }
 
-StartKind debriefStart(StartPoint p) {
+debrief::StartKind debriefStart(StartPoint p) {
   switch (p) {
     case StartPoint::demo:
-      return StartKind::demo;
+      return debrief::StartKind::demo;
     case StartPoint::gate:
-      return StartKind::gate;
+      return debrief::StartKind::gate;
     case StartPoint::final:
-      return StartKind::final;
+      return debrief::StartKind::final;
     case StartPoint::briefing:
       break;
   }
-  return StartKind::briefing;
+  return debrief::StartKind::briefing;
 }
 
 }  // namespace
@@ -60,12 +61,12 @@ Debriefed debriefFlight(const Flight& flight, FlightEvents* events, std::string_
   QuietConsole quiet;
   ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
   parts.addTo(replay);
-  PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
+  debrief::PassCollector collector(replay, static_cast<std::size_t>(keys.lastPass()) + 1);
   SeededRandom random(flight.header.seed);
   auto sim = std::make_unique<Sim>(collector, random);
   collector.attach(*sim);
   const Ending ending = runProgram(*sim);
-  const FlightRecord record = collector.finish(ending);
+  const debrief::FlightRecord record = collector.finish(ending);
   if (!keys.readError().empty()) {
     out.warning = keys.readError() + " (the file changed while it flew)";
   } else if (const std::string how = parts.wentDifferently(); !how.empty()) {
@@ -76,13 +77,32 @@ Debriefed debriefFlight(const Flight& flight, FlightEvents* events, std::string_
                   " where the recording says " + endingText(flight.end->ending);
   }
   if (csv) {
-    out.text = csvText(record);
-  } else {
-    const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
-    out.text = svgText(record, {flight.header.seed, dateText(flight.header.date), title,
-                                debriefStart(flight.header.start), flight.takeover()});
+    out.text = debrief::csvText(record);
+    return out;
   }
+  const std::string title = replay.ranOut() ? endText(flight) : endingText(ending);
+  debrief::DebriefInfo info{flight.header.seed,
+                            dateText(flight.header.date),
+                            title,
+                            debriefStart(flight.header.start),
+                            flight.takeover(),
+                            {},
+                            {}};
+  if (const std::optional<card::Card> graded = card::gradeFlight(record)) {
+    const std::string summary = card::cardSummary(*graded);
+    for (std::size_t at = 0, end; at < summary.size(); at = end + 1) {
+      end = summary.find('\n', at);
+      info.cardLines.push_back(summary.substr(at, end - at));
+    }
+    for (const auto& [gate, height] :
+         {std::pair{&graded->upper, "1000 FT "}, std::pair{&graded->lower, "500 FT "}}) {
+      if (!gate->reached) continue;
+      const std::string verdict = gate->stable ? "STABLE" : "UNSTABLE";
+      info.gates.push_back({gate->along, gate->altitude, height + verdict, gate->stable});
+    }
+  }
+  out.text = debrief::svgText(record, info);
   return out;
 }
 
-}  // namespace flightsim::debrief
+}  // namespace flightsim::web

@@ -19,8 +19,8 @@ constexpr std::string_view usageHead =
     "                 [--record FILE | --no-record]\n"
     "       flightsim --start gate|final [--approach FREQ] [--seed N] [--pace SECONDS]\n"
     "                 [--vt52] [--record FILE | --no-record]\n"
-    "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
-    "                 [--record FILE | --no-record]\n"
+    "       flightsim --replay FILE|last [--from PASS|EVENT] [--until PASS|EVENT]\n"
+    "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
     "       flightsim -h | --help | --version\n"
@@ -62,6 +62,12 @@ constexpr std::string_view usageOptions =
     "                  \"last\" is the most recent flight. Any key hands you the\n"
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
+    "  --from WHERE    with --replay: start watching at WHERE, a pass number or\n"
+    "                  an event (brakes-released, lift-off, climb-out-done,\n"
+    "                  en-route, vor-tuned, gate, capture, 1000-ft, 500-ft,\n"
+    "                  flare, touchdown, stopped), the part before it flown\n"
+    "                  unseen\n"
+    "  --until WHERE   with --replay: pause at WHERE, the controls offered\n"
     "  --logbook       list the recorded flights, newest first\n"
     "  --long          with --logbook: each flight's file, seed, approach and\n"
     "                  touchdown on a second line\n"
@@ -79,7 +85,12 @@ constexpr std::string_view usageOptions =
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
     "                  goes on\n"
     "  + and -         time compression: + halves the real time of a pass,\n"
-    "                  - doubles it again, from x1 (the pace) to x8 and back\n";
+    "                  - doubles it again, from x1 (the pace) to x8 and back\n"
+    "                  (in a replay from x1/4 on, for slow motion)\n"
+    "Replay keys, in a replay and in a demo, which never take the controls:\n"
+    "  , and .         one pass back or forward, paused there\n"
+    "  < and >         ten passes back or forward\n"
+    "  [ and ]         the previous or the next event\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
 
@@ -223,6 +234,8 @@ constexpr OptionSpec optionTable[] = {
     {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
     {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
+    {"--from", "", Takes::value, setFile<&Options::from>},
+    {"--until", "", Takes::value, setFile<&Options::until>},
     {"--demo", "", Takes::nothing, setMode<Mode::demo>},
     {"--start", "", Takes::value,
      [](Options& o, std::string_view v) {
@@ -303,6 +316,8 @@ std::string conflict(const Given& g) {
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
   if (g["--replay"] && g["--seed"])
     return "--seed does not go with --replay: the flight file has its seed";
+  if ((g["--from"] || g["--until"]) && !g["--replay"])
+    return std::string(g["--from"] ? "--from" : "--until") + " goes only with --replay";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])
     return std::string(g["--csv"] ? "--csv" : "-o") + " goes only with --debrief";
   if (g["--approach"] && !g["--demo"] && !g["--start"])

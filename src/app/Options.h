@@ -28,6 +28,10 @@ struct Options {
   // --logbook --long: a second line a flight.
   bool logbookLong = false;
   std::optional<std::string> output;
+  // --replay --from and --until: a pass number or an event's name, found in
+  // the flight when it is loaded.
+  std::optional<std::string> from;
+  std::optional<std::string> until;
   // --start: where the player takes over from the autopilot.
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.

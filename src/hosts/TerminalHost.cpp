@@ -87,7 +87,7 @@ void TerminalHost::show() {
 }
 
 TerminalHost::Clock::duration TerminalHost::period() const {
-  return pace_ / compression_;
+  return pace_ * slowdown_ / compression_;
 }
 
 std::string TerminalHost::readKey() {
@@ -98,9 +98,10 @@ std::string TerminalHost::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
+    if (!replayTyped_.empty()) break;
     waitOnce(lastPass_ + period(), Feed::keys);
     lastPass_ += serveHostKeys();
-  } while (!stopped() && Clock::now() < lastPass_ + period());
+  } while (!stopped() && replayTyped_.empty() && Clock::now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes to run and draw nor a late wake-up (on a busy
   // machine, often longer than a pass of x8 at a short pace) lengthens the
@@ -109,7 +110,8 @@ std::string TerminalHost::readKey() {
   const Clock::time_point now = Clock::now();
   const Clock::time_point due = lastPass_ + period();
   lastPass_ = now - due < std::max<Clock::duration>(period(), catchUp) ? due : now;
-  if (stopped()) return {};
+  // A replay key ends the pass with no key: the game's next key stays.
+  if (stopped() || !replayTyped_.empty()) return {};
   // What serveHostKeys left at the head is the game's key, if any.
   const std::optional<KeyEvent> key = input_.takePress();
   return key ? std::string(1, key->ch) : std::string();
@@ -131,7 +133,7 @@ void TerminalHost::pause(int count) {
 
 void TerminalHost::setCaption(std::string_view text) {
   caption_.assign(text);
-  hint_ = hintRow(caption_, compression_);
+  makeHint();
 }
 
 std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int maxChars) {

@@ -34,6 +34,8 @@ class TerminalHost : public Console {
 
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
   static constexpr int mostCompression = 8;
+  // A replay's slow motion: down to a quarter of the pace.
+  static constexpr int mostSlowdown = 4;
 
   // keyFd: where keys come from (-1: none). pace: seconds per pass, 0 for
   // back to back passes and no pauses.
@@ -54,6 +56,17 @@ class TerminalHost : public Console {
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
   int timeCompression() const { return compression_; }
+  // A replay's own keys (, . < > [ ]), which the game leaves unused in both
+  // phases: on, they act here, are kept for takeReplayKey() in the order
+  // typed and never reach the game; a pass waiting for its period ends at
+  // once when one comes; the time compression goes down to x1/4, and the
+  // row under the picture is the caption, the time compression and the
+  // key card's key.
+  void useReplayKeys(bool on);
+  std::optional<char> takeReplayKey();
+  // The next key read pauses first (the pause card up), as P does; a
+  // replay key typed in that pause ends it and the one after pauses again.
+  void pauseAtNextPass() { pauseNext_ = true; }
   // The approaches the flight's key card lists.
   void setApproaches(std::span<const NavStation> approaches) {
     approaches_.assign(approaches.begin(), approaches.end());
@@ -118,6 +131,9 @@ class TerminalHost : public Console {
   // True when the player quits.
   bool askToQuit();
   void setCompression(int factor);
+  // + and -: one step faster or slower.
+  void stepCompression(bool faster);
+  void makeHint();
 
   int keyFd_;
   Clock::duration pace_;
@@ -132,6 +148,11 @@ class TerminalHost : public Console {
   std::vector<NavStation> approaches_;
   std::string caption_;
   std::string hint_;
+  bool replayKeys_ = false;
+  std::vector<char> replayTyped_;
+  bool pauseNext_ = false;
+  // Slow motion, in a replay: a pass lasts the pace times this (1, 2 or 4).
+  int slowdown_ = 1;
 };
 
 }  // namespace flightsim

@@ -1,5 +1,5 @@
-// The host's own keys: the key card, the pause, the question before quitting
-// and the time compression.
+// The host's own keys: the key card, the pause, the question before quitting,
+// the time compression and a replay's keys.
 #include <algorithm>
 
 #include "hosts/TerminalHost.h"
@@ -7,7 +7,7 @@
 namespace flightsim {
 namespace {
 
-enum class HostKey { none, keys, pause, quit, faster, slower };
+enum class HostKey { none, keys, pause, quit, faster, slower, replay };
 
 bool isCharacter(KeyEvent key, char c) {
   return key.kind == KeyEvent::Kind::character && key.ch == c;
@@ -20,7 +20,14 @@ bool isPause(KeyEvent key) {
 // What a key is to the host between passes. Characters and arrows that are
 // none of these are the game's; Enter, Backspace and the other keys belong
 // to no pass and go.
-HostKey hostKeyOf(KeyEvent key) {
+bool isReplayKey(KeyEvent key) {
+  if (key.kind != KeyEvent::Kind::character) return false;
+  const char c = key.ch;
+  return c == ',' || c == '.' || c == '<' || c == '>' || c == '[' || c == ']';
+}
+
+HostKey hostKeyOf(KeyEvent key, bool replay) {
+  if (replay && isReplayKey(key)) return HostKey::replay;
   switch (key.kind) {
     case KeyEvent::Kind::escape:
       return HostKey::quit;
@@ -37,9 +44,9 @@ HostKey hostKeyOf(KeyEvent key) {
   }
 }
 
-bool isGameKey(KeyEvent key) {
+bool isGameKey(KeyEvent key, bool replay) {
   if (key.kind == KeyEvent::Kind::arrow) return true;
-  return key.kind == KeyEvent::Kind::character && hostKeyOf(key) == HostKey::none;
+  return key.kind == KeyEvent::Kind::character && hostKeyOf(key, replay) == HostKey::none;
 }
 
 }  // namespace
@@ -47,11 +54,17 @@ bool isGameKey(KeyEvent key) {
 TerminalHost::Clock::duration TerminalHost::serveHostKeys() {
   const Clock::time_point start = Clock::now();
   bool carded = false;
-  while (!stopped()) {
+  while (!stopped() && replayTyped_.empty()) {
+    if (pauseNext_) {
+      pauseNext_ = false;
+      pauseRun();
+      carded = true;
+      continue;
+    }
     const std::optional<KeyEvent> key = input_.next();
-    if (!key || isGameKey(*key)) break;
+    if (!key || isGameKey(*key, replayKeys_)) break;
     input_.takePress();
-    switch (hostKeyOf(*key)) {
+    switch (hostKeyOf(*key, replayKeys_)) {
       case HostKey::keys:
         showKeyCard();
         carded = true;
@@ -65,10 +78,13 @@ TerminalHost::Clock::duration TerminalHost::serveHostKeys() {
         carded = true;
         break;
       case HostKey::faster:
-        setCompression(compression_ * 2);
+        stepCompression(true);
         break;
       case HostKey::slower:
-        setCompression(compression_ / 2);
+        stepCompression(false);
+        break;
+      case HostKey::replay:
+        replayTyped_.push_back(key->ch);
         break;
       case HostKey::none:
         break;
@@ -99,7 +115,7 @@ void TerminalHost::takeCardAway() {
 }
 
 void TerminalHost::showKeyCard() {
-  showCard(keyCard(phaseOnScreen(screen_), compression_, approaches_));
+  showCard(keyCard(phaseOnScreen(screen_), compression_, approaches_, replayKeys_, slowdown_));
   awaitPress();
   takeCardAway();
 }
@@ -108,6 +124,12 @@ void TerminalHost::pauseRun() {
   showCard(pauseCard(screen_));
   while (const std::optional<KeyEvent> key = awaitPress()) {
     if (isPause(*key)) break;
+    if (replayKeys_ && isReplayKey(*key)) {
+      // The replay goes to another pass and stays paused there.
+      replayTyped_.push_back(key->ch);
+      pauseNext_ = true;
+      break;
+    }
     if (key->kind == KeyEvent::Kind::escape) {
       if (askToQuit()) return;
       showCard(pauseCard(screen_));
@@ -129,8 +151,42 @@ bool TerminalHost::askToQuit() {
 
 void TerminalHost::setCompression(int factor) {
   compression_ = std::clamp(factor, 1, mostCompression);
-  hint_ = hintRow(caption_, compression_);
+  makeHint();
   show();
+}
+
+void TerminalHost::stepCompression(bool faster) {
+  if (faster && slowdown_ > 1) {
+    slowdown_ /= 2;
+  } else if (!faster && compression_ == 1 && replayKeys_) {
+    slowdown_ = std::min(slowdown_ * 2, mostSlowdown);
+  } else {
+    setCompression(faster ? compression_ * 2 : compression_ / 2);
+    return;
+  }
+  makeHint();
+  show();
+}
+
+void TerminalHost::makeHint() {
+  hint_ =
+      replayKeys_ ? replayRow(caption_, compression_, slowdown_) : hintRow(caption_, compression_);
+}
+
+void TerminalHost::useReplayKeys(bool on) {
+  replayKeys_ = on;
+  if (!on) {
+    replayTyped_.clear();
+    slowdown_ = 1;
+  }
+  makeHint();
+}
+
+std::optional<char> TerminalHost::takeReplayKey() {
+  if (replayTyped_.empty()) return std::nullopt;
+  const char c = replayTyped_.front();
+  replayTyped_.erase(replayTyped_.begin());
+  return c;
 }
 
 }  // namespace flightsim

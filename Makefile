@@ -22,7 +22,8 @@ CMAKE_FLAGS += $(TOOLS_FLAGS)
 TOOLS_FLAGS = -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=ON
 DEPS_TASK = test
 
-.PHONY: run test build configure bench measure fuzz clean deps deb check-deb
+.PHONY: run test build configure bench measure fuzz clean deps deb check-deb check-maths \
+  check-builds
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -57,6 +58,19 @@ bench: build
 # The real program in a pseudo-terminal: first frame, bytes per pass, idle CPU.
 measure: build
 	./$(BUILD)/flightsim_measure ./$(BUILD)/flightsim 30
+
+# Every float argument of each of the program's own maths functions against
+# GNU MPFR, on all cores at low priority (about an hour; ARGS="sin --sample
+# 1000000" for a few).
+check-maths: configure
+	cmake --build $(BUILD) -j $(JOBS) --target flightsim_check_maths
+	nice ./$(BUILD)/flightsim_check_maths $(ARGS)
+
+# The stream fixture's runs from g++ and clang++ at -O0, -O2 and -O3 and
+# from the sanitizer build, each compared with the fixture (LEGS="clang-O2"
+# for one).
+check-builds: deps
+	JOBS=$(JOBS) tools/check-builds.sh $(LEGS)
 
 # Short libFuzzer runs of the emulated console, the whole game, the flight
 # file reader and the replay of what it reads (clang).

@@ -9,7 +9,7 @@ task=${1:-test}
 run=(g++ cmake make libncurses-dev)
 case $task in
   run) want=("${run[@]}") ;;
-  test) want=("${run[@]}" libgtest-dev libbenchmark-dev tmux clang libclang-rt-dev libxml2-utils zsh fish) ;;
+  test) want=("${run[@]}" libgtest-dev libbenchmark-dev tmux clang libclang-rt-dev libxml2-utils libmpfr-dev zsh fish) ;;
   package) want=("${run[@]}" git debhelper dpkg-dev lintian man-db) ;;
   *) echo "install-deps.sh: unknown task $task (run, test or package)" >&2; exit 2 ;;
 esac

@@ -14,11 +14,12 @@ namespace flightsim::app {
 namespace {
 
 constexpr std::string_view usageHead =
-    "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
+    "Usage: flightsim [--seed N] [--pace SECONDS] [--vt52]\n"
+    "                 [--record FILE | --no-record]\n"
     "       flightsim --demo [--approach FREQ] [--seed N] [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
-    "       flightsim --start gate|final [--approach FREQ] [--seed N] [--pace SECONDS]\n"
-    "                 [--vt52] [--record FILE | --no-record]\n"
+    "       flightsim --start gate|final [--approach FREQ] [--seed N]\n"
+    "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--from PASS|EVENT] [--until PASS|EVENT]\n"
     "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long]\n"

@@ -4,6 +4,7 @@
 
 #include "flight/Dynamics.h"
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 
@@ -16,7 +17,7 @@ inline float airspeedFor(float lever, float pitch, bool flapsDown) {
 }
 
 inline float verticalSpeedFor(float pitch, float airspeed) {
-  const float v = std::sin(std::fabs(pitch) / degPerRad) * airspeed * climbFpmPerKnot;
+  const float v = maths::sin(std::fabs(pitch) / degPerRad) * airspeed * climbFpmPerKnot;
   return pitch < 0 ? -v : v;
 }
 

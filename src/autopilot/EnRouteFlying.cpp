@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autopilot/AircraftModel.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -151,7 +152,7 @@ float EnRouteFlying::wantedHeading(const FlightView& v, const LineOffset& line,
     if (line.toGo > 1 && std::fabs(line.right) > onLineBand)
       heading += std::clamp(-line.right * degreesPerMile, -30.0f, mostRight);
   } else {
-    heading = headingForTrack(entryCourse, v.airspeed * std::cos(v.pitch / degPerRad), wind_);
+    heading = headingForTrack(entryCourse, v.airspeed * maths::cos(v.pitch / degPerRad), wind_);
   }
   heading = wrap360(std::round(heading));
   // In the gate any heading near the final course with the rudder centred
@@ -172,7 +173,7 @@ std::string_view EnRouteFlying::key(const FlightView& v) {
       courseAndDistance(here.lat, here.lon, chart_.entry.lat, chart_.entry.lon);
   gateDistance_ = line.distance;
   gateMiss_ =
-      line.right + line.toGo * std::tan(wrap180(v.heading - chart_.interceptHeading) / degPerRad);
+      line.right + line.toGo * maths::tan(wrap180(v.heading - chart_.interceptHeading) / degPerRad);
   updateLeg(v, line, toEntry.distance);
 
   const bool cruising = leg_ == Leg::enRoute && far_;

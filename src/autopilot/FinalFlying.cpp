@@ -6,6 +6,7 @@
 #include "autopilot/AircraftModel.h"
 #include "autopilot/Navigation.h"
 #include "flight/Approach.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -87,7 +88,7 @@ std::string_view FinalFlying::lateralKey(const FlightView& v) {
   const float want =
       std::clamp(-ils_.drift().mid() - (ils_.cross().mid() - plan_.aimCrossFeet) / closingPasses,
                  -0.3f * step, 0.3f * step);
-  const float crab = std::asin(want / step) * degPerRad;
+  const float crab = maths::asin(want / step) * degPerRad;
   const float error = wrap180(std::round(finalCourse_ + crab) - v.heading);
   lateralUrgent_ = std::fabs(error) >= 2;
   if (error >= 1) return "6";
@@ -100,7 +101,7 @@ std::string_view FinalFlying::lateralKey(const FlightView& v) {
 // about as well, so the keys go to the heading.
 std::string_view FinalFlying::verticalKey(const FlightView& v) const {
   const float step = feetPerPass(v.airspeed);
-  const float tanPath = std::tan(glidePathDeg / degPerRad);
+  const float tanPath = maths::tan(glidePathDeg / degPerRad);
   const float nextAlong = ils_.along().mid() - step;
   const float pathNow = std::max(0.0f, ils_.along().mid()) * tanPath;
   const float pathRate = nextAlong > 0 ? -step * tanPath : 0;  // feet a pass

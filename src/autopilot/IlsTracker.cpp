@@ -6,6 +6,7 @@
 
 #include "autopilot/AircraftModel.h"
 #include "autopilot/Navigation.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -21,7 +22,7 @@ constexpr float needlesFrozenAlong = 750;
 constexpr float needleMargin = 30;
 
 float tanDeg(float degrees) {
-  return std::tan(degrees / degPerRad);
+  return maths::tan(degrees / degPerRad);
 }
 
 struct Interval {
@@ -67,8 +68,8 @@ void IlsTracker::observe(const FlightView& v) {
   const float stepLo = speedLo * passSeconds * approachFpsPerKnot;
   const float stepHi = speedHi * passSeconds * approachFpsPerKnot;
   const float off = wrap180(v.heading - finalCourse_) / degPerRad;
-  const float c = std::cos(off);
-  const float s = std::sin(off);
+  const float c = maths::cos(off);
+  const float s = maths::sin(off);
   alongLo_ -= c >= 0 ? c * stepHi : c * stepLo;
   alongHi_ -= c >= 0 ? c * stepLo : c * stepHi;
   steeredLo_ += s >= 0 ? s * stepLo : s * stepHi;

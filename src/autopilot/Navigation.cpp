@@ -7,6 +7,7 @@
 
 #include "autopilot/AircraftModel.h"
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 
 namespace flightsim::autopilot {
 namespace {
@@ -77,7 +78,7 @@ float wrap360(float a) {
 LineOffset offsetFromLine(Position at, Position point, float course) {
   const CourseDistance to = courseAndDistance(at.lat, at.lon, point.lat, point.lon);
   const float off = radians(wrap180(to.course - course));
-  return {to.distance * std::cos(off), -to.distance * std::sin(off), to.distance};
+  return {to.distance * maths::cos(off), -to.distance * maths::sin(off), to.distance};
 }
 
 void WindEstimate::observe(const FlightView& v) {
@@ -97,14 +98,14 @@ void WindEstimate::observe(const FlightView& v) {
              seconds >= windSettleSeconds) {
     const float north = (here.lat - start_.lat) * 60;
     const float east =
-        -(here.lon - start_.lon) * 60 * std::cos(radians((here.lat + start_.lat) / 2));
+        -(here.lon - start_.lon) * 60 * maths::cos(radians((here.lat + start_.lat) / 2));
     east_ = (east - airEast_) / seconds * 3600;
     north_ = (north - airNorth_) / seconds * 3600;
     known_ = true;
   }
-  const float air = v.airspeed * std::cos(radians(v.pitch)) * passSeconds / 3600;
-  airEast_ += air * std::sin(radians(v.heading));
-  airNorth_ += air * std::cos(radians(v.heading));
+  const float air = v.airspeed * maths::cos(radians(v.pitch)) * passSeconds / 3600;
+  airEast_ += air * maths::sin(radians(v.heading));
+  airNorth_ += air * maths::cos(radians(v.heading));
   ++passes_;
 }
 
@@ -112,9 +113,9 @@ float headingForTrack(float track, float airspeed, const WindEstimate& wind) {
   if (!wind.known() || airspeed <= 1) return track;
   // The wind's part across the track, positive toward its right.
   const float across =
-      wind.east() * std::cos(radians(track)) - wind.north() * std::sin(radians(track));
+      wind.east() * maths::cos(radians(track)) - wind.north() * maths::sin(radians(track));
   const float ratio = std::clamp(across / airspeed, -0.9f, 0.9f);
-  return wrap360(track - std::asin(ratio) * degPerRad);
+  return wrap360(track - maths::asin(ratio) * degPerRad);
 }
 
 std::string_view rudderKeyToward(float heading, float current, int rudder) {

@@ -7,6 +7,7 @@
 #include "debrief/NumberText.h"
 #include "debrief/SvgSections.h"
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 
 namespace flightsim::debrief {
 namespace {
@@ -21,7 +22,7 @@ double milesToThreshold(double along) {
   return (along - thresholdAlongFt) / feetPerMile;
 }
 double tanDeg(double deg) {
-  return std::tan(deg / degPerRad);
+  return maths::tan(static_cast<float>(deg / degPerRad));
 }
 
 // The x axis of both approach plots: miles to the threshold, far on the left.

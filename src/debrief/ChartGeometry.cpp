@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 
 namespace flightsim::debrief {
 
@@ -12,8 +13,8 @@ ChartPoint mercator(float lat, float longWest) {
 
 Position offsetPosition(const FeetFrame& frame, float forward, float right) {
   const float c = frame.course / degPerRad;
-  const float east = forward * std::sin(c) + right * std::cos(c);
-  const float north = forward * std::cos(c) - right * std::sin(c);
+  const float east = forward * maths::sin(c) + right * maths::cos(c);
+  const float north = forward * maths::cos(c) - right * maths::sin(c);
   const Polar p = componentsToPolar(east, north);
   return rhumbStep(frame.origin.lat, frame.origin.lon, p.angle, p.magnitude / feetPerMile);
 }

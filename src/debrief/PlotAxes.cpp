@@ -4,6 +4,24 @@
 
 namespace flightsim::debrief {
 
+namespace {
+
+// The largest power of ten not above raw (positive and finite), by IEEE
+// products and one quotient rather than the C library's log10 and pow, whose
+// last bits differ between libraries: the axes' digits are the same
+// everywhere. 10^k is exact up to 10^22 and 1/10^k correctly rounded.
+double powerOfTenBelow(double raw) {
+  double p = 1;
+  if (raw >= 1) {
+    while (p * 10 <= raw) p *= 10;
+    return p;
+  }
+  while (1 / p > raw) p *= 10;
+  return 1 / p;
+}
+
+}  // namespace
+
 std::vector<double> TickRange::ticks() const {
   std::vector<double> out;
   if (!(step > 0)) return out;
@@ -20,7 +38,7 @@ TickRange niceRange(double lo, double hi, int count) {
     hi += 1;
   }
   const double raw = (hi - lo) / (count < 1 ? 1 : count);
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double power = powerOfTenBelow(raw);
   double step = power * 10;
   for (const double m : {1.0, 2.0, 5.0}) {
     if (raw <= m * power) {

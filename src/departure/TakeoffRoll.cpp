@@ -5,6 +5,7 @@
 #include "console/Clock.h"
 #include "departure/RunwayView.h"
 #include "departure/TakeoffEnd.h"
+#include "maths/Maths.h"
 #include "state/Runway.h"
 
 namespace flightsim {
@@ -62,7 +63,7 @@ void burnDepartureFuel(FlightState& fs) {
 
 void updateVertSpeed(FlightState& fs) {
   fs.vertSpeed =
-      std::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * departureClimbFpmPerKnot;
+      maths::sin(std::fabs(fs.pitch * departureRadPerDeg)) * fs.airspeed * departureClimbFpmPerKnot;
 }
 
 void updateAltitude(FlightState& fs) {
@@ -80,8 +81,8 @@ void rollStep(FlightState& fs, DepartureState& dep, RandomSource& random) {
     fs.heading = fs.heading + random.randomNext() * dep.driftSign;
   }
   const float d = fs.heading * departureRadPerDeg - runwayHeadingRad;
-  const float a = std::cos(std::fabs(d)) * s;
-  float c = std::sin(std::fabs(d)) * s;
+  const float a = maths::cos(std::fabs(d)) * s;
+  float c = maths::sin(std::fabs(d)) * s;
   if (d < 0) c = -c;
   dep.rollDistFt = dep.rollDistFt + a;
   dep.lateralFt = dep.lateralFt + c;

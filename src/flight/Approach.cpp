@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 #include "state/Runway.h"
 
 namespace flightsim {
@@ -77,8 +78,8 @@ IlsAngles ilsAngles(float altitude, float along, float cross) {
     a.localizer = cross == 0 ? 0.0f : 90.0f;
     return a;
   }
-  a.glideSlope = std::atan(altitude / along) * degPerRad;
-  a.localizer = std::atan(std::fabs(cross) / std::fabs(along)) * degPerRad;
+  a.glideSlope = maths::atan(altitude / along) * degPerRad;
+  a.localizer = maths::atan(std::fabs(cross) / std::fabs(along)) * degPerRad;
   return a;
 }
 
@@ -97,8 +98,8 @@ ApproachStep approachStep(FlightState& fs) {
 
   const RelativeHeading rel = relativeHeading(fs.heading, fs.finalCourse);
   const float stepFeet = fs.airspeed * fs.dt * approachFpsPerKnot;
-  const float alongStep = std::cos(rel.angle / degPerRad) * stepFeet;
-  float crossStep = std::sin(rel.angle / degPerRad) * stepFeet;
+  const float alongStep = maths::cos(rel.angle / degPerRad) * stepFeet;
+  float crossStep = maths::sin(rel.angle / degPerRad) * stepFeet;
   if (!rel.right) crossStep = -crossStep;
   const float newAlong = fs.rwyAlong - alongStep;
   const float newCross = fs.rwyCross + crossStep + drift;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 #include "state/Levers.h"
 
 namespace flightsim {
@@ -68,7 +69,7 @@ void climbRate(FlightState& fs) {
   }
   // During the flare the touchdown checks own the vertical speed.
   if (fs.is(Flag::flareStarted)) return;
-  fs.vertSpeed = std::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * climbFpmPerKnot;
+  fs.vertSpeed = maths::sin(std::fabs(fs.pitch) / degPerRad) * fs.airspeed * climbFpmPerKnot;
   if (fs.pitch < 0.0f) fs.vertSpeed = -fs.vertSpeed;
 }
 

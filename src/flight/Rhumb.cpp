@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Winds.h"
+#include "maths/Maths.h"
 
 namespace flightsim {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr float minLatitudeCos = 2.9e-4f;
 
 float latitudeCos(float radians) {
-  const float c = std::cos(radians);
+  const float c = maths::cos(radians);
   return std::fabs(c) < minLatitudeCos ? std::copysign(minLatitudeCos, c) : c;
 }
 
@@ -50,9 +51,9 @@ Position rhumbStep(float fromLat, float fromLong, float course, float distance) 
   float toLat;
   float dLong;
   if (angle <= 89.5f) {
-    const float dLat = std::cos(angle / degPerRad) * distance / 60.0f;
+    const float dLat = maths::cos(angle / degPerRad) * distance / 60.0f;
     toLat = north ? fromLat + dLat : std::fabs(fromLat - dLat);
-    dLong = std::sin(angle / degPerRad) / latitudeCos(((fromLat + toLat) / degPerRad) * 0.5f) *
+    dLong = maths::sin(angle / degPerRad) / latitudeCos(((fromLat + toLat) / degPerRad) * 0.5f) *
             distance;
   } else {
     // Within half a degree of east or west: run along the parallel.
@@ -70,11 +71,11 @@ float meridionalParts(float lat) {
   if (lat > 89.98333f) lat = 89.98333f;
   // The mirror clamp keeps the logarithm finite south of the system's area.
   if (lat < -89.98333f) lat = -89.98333f;
-  const float s = std::sin(lat / degPerRad);
+  const float s = maths::sin(lat / degPerRad);
   const float s2 = s * s;
   const float s3 = s * s2;
   const float t1 =
-      7915.7045f * (std::log(std::tan((lat * 0.5f + 45.0f) / degPerRad)) / std::log(10.0f));
+      7915.7045f * (maths::log(maths::tan((lat * 0.5f + 45.0f) / degPerRad)) / maths::log(10.0f));
   return t1 - 23.268932f * s - 0.0525f * s3 - 0.000213f * s2 * s3;
 }
 
@@ -93,14 +94,14 @@ CourseDistance courseAndDistance(float latA, float longA, float latB, float long
     // 114.59 is the tangent of 89.5 degrees; beyond it the course counts as
     // east-west and the cosine below stays bounded away from 0.
     if (t <= 114.59f) {
-      angle = std::atan(t) * degPerRad;
-      dist = dLat / std::cos(angle / degPerRad);
+      angle = maths::atan(t) * degPerRad;
+      dist = dLat / maths::cos(angle / degPerRad);
       steep = true;
     }
   }
   if (!steep) {
     angle = 90.0f;
-    dist = std::cos(latA / degPerRad) * dLong;
+    dist = maths::cos(latA / degPerRad) * dLong;
   }
   dist = dist * 60.0f;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "maths/Maths.h"
+
 namespace flightsim {
 
 Wind windForAltitude(const WindsAloft& winds, float altitude) {
@@ -31,8 +33,8 @@ Components polarToComponents(float angle, float magnitude) {
     quadrant = 4;
     acute = angle - 270.0f;
   }
-  float east = std::cos(acute / degPerRad) * magnitude;
-  float north = std::sin(acute / degPerRad) * magnitude;
+  float east = maths::cos(acute / degPerRad) * magnitude;
+  float north = maths::sin(acute / degPerRad) * magnitude;
   if (quadrant == 2) {
     north = -north;
   } else if (quadrant == 3) {
@@ -53,7 +55,7 @@ Polar componentsToPolar(float east, float north) {
     quadrant = north <= 0.0f ? 3 : 4;
   }
   // The exact-zero test is the only guard the division needs.
-  const float acute = east == 0.0f ? 90.0f : std::atan(std::fabs(north / east)) * degPerRad;
+  const float acute = east == 0.0f ? 90.0f : maths::atan(std::fabs(north / east)) * degPerRad;
   float angle;
   switch (quadrant) {
     case 1:
@@ -74,7 +76,7 @@ Polar componentsToPolar(float east, float north) {
 
 Polar groundVector(const WindsAloft& winds, float heading, float airspeed, float pitch,
                    float altitude) {
-  const float horizontalAirspeed = airspeed * std::cos(std::fabs(pitch) / degPerRad);
+  const float horizontalAirspeed = airspeed * maths::cos(std::fabs(pitch) / degPerRad);
   const Components air = polarToComponents(heading, horizontalAirspeed);
   const Wind wind = windForAltitude(winds, altitude);
   // The table gives where the wind comes from; the vector points where it goes.

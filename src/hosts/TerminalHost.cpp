@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -63,12 +66,27 @@ char answerByte(KeyEvent key) {
   return 0;
 }
 
+// For the project's own tests only, never for players: the environment
+// variable FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR=N (2 to 1000) divides the
+// briefing's pauses, so that a test that starts the real program need not
+// sit through them. No option or key reaches it; anything else in it keeps
+// the pauses whole.
+int pauseDivisorFromEnvironment() {
+  const char* text = std::getenv("FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR");
+  if (text == nullptr) return 1;
+  int n = 0;
+  const char* end = text + std::strlen(text);
+  const auto [at, ec] = std::from_chars(text, end, n);
+  return ec == std::errc() && at == end && n >= 2 && n <= 1000 ? n : 1;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(int keyFd, double pace)
     : keyFd_(keyFd),
       pace_(paceDuration(pace)),
       paced_(pace_ > Clock::duration::zero()),
+      pauseDivisor_(pauseDivisorFromEnvironment()),
       lastPass_(Clock::now()),
       hint_(hintRow({}, compression_)) {
   if (!signals_.ok()) stop(1);
@@ -121,7 +139,7 @@ void TerminalHost::pause(int count) {
   if (stopped() || count < 1) return;
   show();
   if (!paced_) return;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count);
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(count) / pauseDivisor_;
   deadline += serveHostKeys();
   while (!stopped() && Clock::now() < deadline) {
     waitOnce(deadline, Feed::keys);

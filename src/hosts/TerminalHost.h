@@ -138,6 +138,7 @@ class TerminalHost : public Console {
   int keyFd_;
   Clock::duration pace_;
   bool paced_;
+  int pauseDivisor_;  // 1 but in the project's tests
   Clock::time_point lastPass_;
   KeyInput input_;
   bool presenting_ = false;

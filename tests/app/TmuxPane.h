@@ -66,6 +66,15 @@ inline bool waitFor(const std::function<bool()>& cond,
   }
 }
 
+// As waitFor, and a failure that says what was awaited when it never came.
+inline bool awaitFor(const std::string& what, const std::function<bool()>& cond,
+                     std::chrono::milliseconds timeout = patience) {
+  if (waitFor(cond, timeout)) return true;
+  ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(timeout).count()
+                << " s for " << what;
+  return false;
+}
+
 // Splits UTF-8 text into characters, so that columns count cells, not bytes.
 inline std::vector<std::string> characters(const std::string& line) {
   std::vector<std::string> out;
@@ -107,6 +116,19 @@ class StateHome {
 // Set up before main, so that every shell and tmux server a test starts
 // inherits it.
 inline StateHome stateHome;
+
+// The briefing's pauses (7 s and 3 s) a tenth as long in every binary a
+// test starts, so that tests wait for what the game draws and not for
+// pauses meant for players (see TerminalHost). Set up before main, as
+// stateHome is.
+inline constexpr const char* pauseDivisorVariable = "FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR";
+inline const bool shortPauses = ::setenv(pauseDivisorVariable, "10", 1) == 0;
+
+// A sh command run with the players' pauses, for the tests that measure
+// them.
+inline std::string withPlayersPauses(const std::string& command) {
+  return std::string("unset ") + pauseDivisorVariable + "; " + command;
+}
 
 class TmuxPane {
  public:
@@ -210,7 +232,7 @@ class TmuxPane {
   // The pid of the pane process's child (the binary under a wrapping sh).
   int childPid() {
     int child = 0;
-    waitFor([&] {
+    awaitFor("the pane's process to start the binary", [&] {
       const int p = pid();
       std::istringstream in(
           readFile("/proc/" + std::to_string(p) + "/task/" + std::to_string(p) + "/children"));
@@ -266,7 +288,7 @@ inline std::string keepingModes(TmuxPane& pane, const std::string& args) {
 // with a line end).
 inline std::string statusOf(TmuxPane& pane, const std::string& name) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the whole file " + name + " of the pane", [&] {
     s = readFile(pane.file(name));
     return !s.empty() && s.back() == '\n';
   });
@@ -277,7 +299,7 @@ inline std::string statusOf(TmuxPane& pane, const std::string& name) {
 // kept.
 inline std::string exitStatus(TmuxPane& pane) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the binary's exit status and the modes after it", [&] {
     s = readFile(pane.file("status"));
     return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
   });

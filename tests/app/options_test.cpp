@@ -200,6 +200,10 @@ TEST(Options, HelpAndVersionPrintToStdout) {
     EXPECT_NE(help.out.find("QUIT THE FLIGHT? (Y/N)"), std::string::npos) << args;
     EXPECT_NE(help.out.find("3 after quitting with Escape and Y"), std::string::npos) << args;
     EXPECT_EQ(help.err, "") << args;
+    // Read in an 80-column terminal without a line wrapped.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 80u) << args << ": " << line;
   }
   const Outcome version = runDetached("--version");
   EXPECT_EQ(version.status, 0);

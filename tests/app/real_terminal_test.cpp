@@ -49,7 +49,7 @@ TEST(RealTerminal, FliesKeysSuspendsAndStopsOnCtrlC) {
 
   ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
-  // After the two pauses (10 s), the departure screen and its first pass.
+  // After the two pauses, the departure screen and its first pass.
   ASSERT_TRUE(waitFor([&] { return pane.at(0, 67, 6) == " 75901"; })) << pane.text();
   ASSERT_TRUE(waitFor([&] {
     const int clock = std::atoi(pane.at(0, 67, 6).c_str());
@@ -300,16 +300,45 @@ TEST(RealTerminal, SignalsEndTheRunWithTheTerminalRestored) {
   const std::pair<int, const char*> cases[] = {{SIGTERM, "EXIT=143\n"}, {SIGHUP, "EXIT=129\n"}};
   for (auto [sig, expected] : cases) {
     TmuxPane pane(80, 24);
-    pane.start(keepingModes(pane, "--pace 0.05"));
+    pane.start(withPlayersPauses(keepingModes(pane, "--pace 0.05")));
     ASSERT_TRUE(waitFor([&] { return pane.at(8, 17, 31) == briefing; })) << pane.text();
     // In the middle of the 7 s pause, which must end at once.
+    const auto sent = std::chrono::steady_clock::now();
     ::kill(pane.childPid(), sig);
     EXPECT_EQ(exitStatus(pane), expected) << sig;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4))
+        << sig << ": the pause went on";
     expectTerminalRestored(pane);
     expectSaneModes(readFile(pane.file("stty")));
     // Only a report leaves the screen behind.
     EXPECT_EQ(pane.text().find(briefing), std::string::npos) << sig;
   }
+}
+
+// The one test that sits through the briefing as a player does: 7 s on the
+// clearance, 3 s on the takeoff time, then the departure.
+TEST(RealTerminal, TheBriefingPausesSevenSecondsThenThree) {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  TmuxPane pane(80, 24);
+  pane.start(withPlayersPauses(keepingModes(pane, "--pace 0.05")));
+  const auto shows = [&](const std::string& text) {
+    return [&pane, text] { return pane.text().find(text) != std::string::npos; };
+  };
+  ASSERT_TRUE(waitFor(shows("STANDBY FOR TAKEOFF CLEARANCE"), 25s)) << pane.text();
+  const auto clearance = Clock::now();
+  ASSERT_TRUE(waitFor(shows("YOU ARE CLEARED FOR TAKEOFF"), 12s)) << pane.text();
+  const auto takeoffTime = Clock::now();
+  ASSERT_TRUE(waitFor([&] { return pane.at(0, 3, 4) == "FUEL"; }, 8s)) << pane.text();
+  const auto departure = Clock::now();
+  // Each screen is seen up to a poll late (40 ms and a capture), on a
+  // loaded machine a few hundred ms.
+  EXPECT_GE(takeoffTime - clearance, 6700ms);
+  EXPECT_LT(takeoffTime - clearance, 8500ms);
+  EXPECT_GE(departure - takeoffTime, 2700ms);
+  EXPECT_LT(departure - takeoffTime, 4500ms);
+  ::kill(pane.childPid(), SIGTERM);
+  EXPECT_EQ(exitStatus(pane), "EXIT=143\n");
 }
 
 // The pane's non-blank rows, trimmed and joined by one blank.

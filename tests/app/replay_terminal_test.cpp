@@ -44,7 +44,7 @@ Captured runCaptured(const std::string& command, const std::string& cwd) {
   pane.tmux("pipe-pane -t t -o " + shQuote("cat >> " + pane.file("bytes")));
   shell("touch " + go);
   Captured c;
-  waitFor([&] {
+  awaitFor("the command's exit status and the modes after it", [&] {
     c.status = readFile(pane.file("status"));
     return !c.status.empty() && !readFile(pane.file("after")).empty();
   });
@@ -133,20 +133,30 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
   EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
+// The text of a short flight (a tail strike) recorded in dir, as if by
+// that version of the program.
+std::string tailStrikeRecordedBy(const std::string& version, const TempDir& dir) {
+  flightsim::testing::DebriefPlan plan;
+  plan.flight.takeoff.rotateAtKnots = 100;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  EXPECT_EQ(flightsim::testing::recordPilotFlight(plan, 4, con, dir / "strike.flight"),
+            Ending::takeoffFailure(1));
+  std::string text = flightsim::testing::readFile(dir / "strike.flight");
+  const std::string program = "program " FLIGHTSIM_VERSION;
+  EXPECT_NE(text.find(program), std::string::npos);
+  if (text.find(program) != std::string::npos)
+    text.replace(text.find(program), program.size(), "program " + version);
+  return text;
+}
+
 // A flight from another version, cut short with a torn last line: it
 // replays, with a warning for each before the flight, and a line after it
 // that the controls passed to the player where the file stops.
 TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
   TempDir dir;
-  flightsim::testing::DebriefPlan plan;
-  plan.flight.takeoff.rotateAtKnots = 100;  // a tail strike
-  flightsim::testing::FakeConsole con;
-  con.captureBytes = false;
-  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 4, con, dir / "strike.flight"),
-            Ending::takeoffFailure(1));
-  std::string text = flightsim::testing::readFile(dir / "strike.flight");
-  const std::string program = "program " FLIGHTSIM_VERSION;
-  text.replace(text.find(program), program.size(), "program 0.9.0");
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(text = tailStrikeRecordedBy("0.9.0", dir));
   // Cut short before the rotation, in the middle of a line: the roll goes
   // on off the end of the runway.
   const Flight whole = flightsim::testing::readBack(dir / "strike.flight");
@@ -183,6 +193,24 @@ TEST(ReplayTerminal, AnotherVersionAndATornLineReplayWithWarnings) {
                      std::to_string(cut.lastPass + 1) + "\n");
   EXPECT_NE(readFile((dir / "out").string()).find("TAKEOFF FAILED"), std::string::npos);
   EXPECT_NE(readFile((dir / "out").string()).find("YOU RAN OUT OF RUNWAY"), std::string::npos);
+}
+
+// A flight recorded by 1.1.0, whose maths were the C library's, replays
+// whole in this version, with the warning that it may fly differently.
+TEST(ReplayTerminal, AFlightOfVersion110ReplaysWithTheWarning) {
+  ASSERT_NE(FLIGHTSIM_VERSION, std::string("1.1.0"));
+  TempDir dir;
+  writeFile(dir / "old.flight", tailStrikeRecordedBy("1.1.0", dir));
+
+  TmuxPane pane(80, 24);
+  pane.start("cd " + shQuote(dir.path().string()) + "; " + binary() +
+             " --replay old.flight --vt52 --pace 0 --no-record > out 2> err; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  EXPECT_EQ(readFile((dir / "err").string()),
+            "flightsim: warning: old.flight: recorded by flightsim 1.1.0, this is "
+            "flightsim " FLIGHTSIM_VERSION ": it may fly differently\n");
+  EXPECT_NE(readFile((dir / "out").string()).find("TAKEOFF FAILED"), std::string::npos);
 }
 
 // Fly with --vt52, recorded; replay with --vt52 at pace 0: byte for byte

@@ -29,7 +29,7 @@ std::string recordEnd(TmuxPane& pane) {
 
 int binaryPid(TmuxPane& pane) {
   int pid = 0;
-  waitFor([&] {
+  awaitFor("the binary's pid", [&] {
     pid = std::atoi(readFile(pane.file("pid")).c_str());
     return pid > 0;
   });
@@ -38,7 +38,7 @@ int binaryPid(TmuxPane& pane) {
 
 std::string endStatus(TmuxPane& pane) {
   std::string s;
-  waitFor([&] {
+  awaitFor("the binary's exit status and the modes after it", [&] {
     s = readFile(pane.file("status"));
     return !s.empty() && s.back() == '\n' && !readFile(pane.file("stty")).empty();
   });

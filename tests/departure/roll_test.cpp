@@ -6,6 +6,7 @@
 #include "departure/DepartureStart.h"
 #include "departure/RunwayView.h"
 #include "departure/TakeoffRoll.h"
+#include "support/DepartureFixture.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
@@ -18,15 +19,8 @@ using testing::FakeConsole;
 using testing::ScriptedRandom;
 using Next = DeparturePass::Next;
 
-struct Roll : ::testing::Test {
-  FakeConsole fake;
-  ScriptedRandom random{0.75f, {0.0f}};  // driftSign +1; drifts add nothing
-  Sim sim{fake, random};
-
-  void SetUp() override {
-    departureStartUp(sim);
-    runDeparturePass(sim, true);
-  }
+struct Roll : testing::DepartureFixture {
+  Roll() : DepartureFixture(0.75f, {0.0f}) {}  // driftSign +1; drifts add nothing
   // The roll set up on an earlier pass, brakes released.
   void rolling() {
     sim.dep.brakesReleased = 1;

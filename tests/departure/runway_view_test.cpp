@@ -6,6 +6,7 @@
 #include "departure/DeparturePanel.h"
 #include "departure/DepartureStart.h"
 #include "departure/RunwayView.h"
+#include "support/DepartureFixture.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
@@ -19,14 +20,11 @@ using testing::ScriptedRandom;
 
 // The departure screen of the first pass, then the roll set up as the pass
 // that releases the brakes leaves it.
-struct RunwayView : ::testing::Test {
-  FakeConsole fake;
-  ScriptedRandom random{0.75f};
-  Sim sim{fake, random};
+struct RunwayView : testing::DepartureFixture {
+  RunwayView() : DepartureFixture(0.75f) {}
 
   void SetUp() override {
-    departureStartUp(sim);
-    runDeparturePass(sim, true);
+    DepartureFixture::SetUp();
     DepartureState& dep = sim.dep;
     dep.rollStarted = 1;
     dep.runwaySegment = 1;

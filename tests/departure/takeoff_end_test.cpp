@@ -8,6 +8,7 @@
 #include "departure/TakeoffEnd.h"
 #include "departure/TakeoffRoll.h"
 #include "reports/TakeoffReports.h"
+#include "support/DepartureFixture.h"
 #include "support/FakeConsole.h"
 #include "support/Golden.h"
 #include "support/ScriptedRandom.h"
@@ -20,15 +21,8 @@ using testing::FakeConsole;
 using testing::ScriptedRandom;
 using Next = DeparturePass::Next;
 
-struct TakeoffEnd : ::testing::Test {
-  FakeConsole fake;
-  ScriptedRandom random{0.75f};
-  Sim sim{fake, random};
-
-  void SetUp() override {
-    departureStartUp(sim);
-    runDeparturePass(sim, true);
-  }
+struct TakeoffEnd : testing::DepartureFixture {
+  TakeoffEnd() : DepartureFixture(0.75f) {}
   // The end of the runway in view, as a run-out finds it.
   void runOut(float rollDistFt, float flaps) {
     sim.dep.rollStarted = 1;
@@ -120,19 +114,23 @@ TEST_F(TakeoffEnd, ClimbOutRewardsAndHandOver) {
     float altitude, gear, flaps, thrust;
     Next next;
     float airspeedGain;
+    // On a climbing pass: sin(10 x 0.01745201) x airspeed x 101.58 ft/min
+    // a knot (the game's degree is a little short of pi/180).
+    float vertSpeed;
   };
   const Case cases[] = {
-      {"wheels down: no gain", 600, 13, 13, 1, Next::shortPass, 0},
-      {"wheels up: +5", 600, 11, 13, 1, Next::shortPass, 5},
-      {"wheels and flaps up: +10", 600, 11, 11, 1, Next::shortPass, 10},
-      {"all done at 1800 exactly: not yet", 1800, 11, 11, 4, Next::shortPass, 10},
-      {"all done just above 1800: hand-over", 1800.01f, 11, 11, 4, Next::startFlight, 10},
-      {"clean but thrust not reduced above 1800: climbs on", 2500, 11, 11, 1, Next::shortPass, 10},
-      {"wheels down at 1200: abort", 1200, 13, 13, 1, Next::ended, 0},
-      {"wheels down at 1199.9: no abort", 1199.9f, 13, 13, 1, Next::shortPass, 0},
-      {"flaps down at 1200: abort", 1200, 11, 13, 1, Next::ended, 5},
-      {"flaps down at 1199.9: no abort", 1199.9f, 11, 13, 4, Next::shortPass, 5},
-      {"clean above 1200 needs no hurry", 1500, 11, 11, 1, Next::shortPass, 10},
+      {"wheels down: no gain", 600, 13, 13, 1, Next::shortPass, 0, 2822.064f},
+      {"wheels up: +5", 600, 11, 13, 1, Next::shortPass, 5, 2910.253f},
+      {"wheels and flaps up: +10", 600, 11, 11, 1, Next::shortPass, 10, 2998.443f},
+      {"all done at 1800 exactly: not yet", 1800, 11, 11, 4, Next::shortPass, 10, 2998.443f},
+      {"all done just above 1800: hand-over", 1800.01f, 11, 11, 4, Next::startFlight, 10, 0},
+      {"clean but thrust not reduced above 1800: climbs on", 2500, 11, 11, 1, Next::shortPass, 10,
+       2998.443f},
+      {"wheels down at 1200: abort", 1200, 13, 13, 1, Next::ended, 0, 0},
+      {"wheels down at 1199.9: no abort", 1199.9f, 13, 13, 1, Next::shortPass, 0, 2822.064f},
+      {"flaps down at 1200: abort", 1200, 11, 13, 1, Next::ended, 5, 0},
+      {"flaps down at 1199.9: no abort", 1199.9f, 11, 13, 4, Next::shortPass, 5, 2910.253f},
+      {"clean above 1200 needs no hurry", 1500, 11, 11, 1, Next::shortPass, 10, 2998.443f},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -147,8 +145,7 @@ TEST_F(TakeoffEnd, ClimbOutRewardsAndHandOver) {
     }
     if (c.next == Next::shortPass) {
       EXPECT_GT(sim.fs.altitude, c.altitude) << c.what;
-      EXPECT_EQ(sim.fs.vertSpeed, std::sin(10 * 0.01745201f) * (160 + c.airspeedGain) * 101.58f)
-          << c.what;
+      EXPECT_NEAR(sim.fs.vertSpeed, c.vertSpeed, 0.01f) << c.what;
     }
   }
 }

@@ -17,6 +17,39 @@ namespace {
 // same stream, byte for byte: what the game sends never changes unnoticed.
 // With FLIGHTSIM_UPDATE_STREAMS=1 the lengths and hashes are written anew
 // for the same inputs.
+//
+// The fixture keeps no bytes, so a run that differs is re-flown and told
+// against the bytes of a build where it passed: FLIGHTSIM_STREAMS_SAVE=DIR
+// writes every run's bytes there (run it on that build), and
+// FLIGHTSIM_STREAMS_REFERENCE=DIR reports each differing run's first
+// differing pass and byte, with both screens.
+
+std::string envOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string bytesFile(const std::string& dir, int lineNo) {
+  return dir + "/line-" + std::to_string(lineNo) + ".bytes";
+}
+
+// What a differing run is told: where it first departs from the reference,
+// or, with none, the screen it ended on.
+std::string mismatchReport(const testing::RunInputs& inputs, int lineNo) {
+  testing::RunBytes now;
+  testing::replayRun(inputs, &now);
+  const std::string reference = envOr("FLIGHTSIM_STREAMS_REFERENCE");
+  if (!reference.empty()) {
+    const auto was = testing::loadRunBytes(bytesFile(reference, lineNo));
+    if (!was) return "no reference bytes in " + bytesFile(reference, lineNo);
+    return testing::firstDifference(*was, now);
+  }
+  return "(FLIGHTSIM_STREAMS_SAVE=DIR on a build where it passes, then "
+         "FLIGHTSIM_STREAMS_REFERENCE=DIR here, shows the first differing pass and byte)\n"
+         "the screen it ended on:\n" +
+         testing::screenAfter(now, now.passStarts.size());
+}
+
 TEST(ByteStream, EveryRecordedRunSendsTheSameBytes) {
   std::ifstream in(FLIGHTSIM_STREAMS_FILE, std::ios::binary);
   ASSERT_TRUE(in.good()) << "missing " << FLIGHTSIM_STREAMS_FILE;
@@ -24,6 +57,8 @@ TEST(ByteStream, EveryRecordedRunSendsTheSameBytes) {
   const bool rewrite = update && std::string(update) == "1";
   std::string rewritten;
   std::set<std::pair<int, int>> endings;
+  const std::string save = envOr("FLIGHTSIM_STREAMS_SAVE");
+  int reports = 0;  // the first few differing runs are re-flown and shown
   int runs = 0;
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
@@ -40,10 +75,18 @@ TEST(ByteStream, EveryRecordedRunSendsTheSameBytes) {
     rewritten += testing::formatRun(inputs, replayed) + '\n';
     ++runs;
     endings.insert({static_cast<int>(recorded.ending.kind), recorded.ending.code});
+    if (!save.empty()) {
+      testing::RunBytes bytes;
+      testing::replayRun(inputs, &bytes);
+      ASSERT_TRUE(testing::saveRunBytes(bytesFile(save, lineNo), bytes)) << bytesFile(save, lineNo);
+    }
     if (rewrite) continue;
     EXPECT_EQ(replayed.ending, recorded.ending) << "line " << lineNo << ", seed " << inputs.seed;
     EXPECT_EQ(replayed.length, recorded.length) << "line " << lineNo << ", seed " << inputs.seed;
     EXPECT_EQ(replayed.hash, recorded.hash) << "line " << lineNo << ", seed " << inputs.seed;
+    if (replayed != recorded && reports++ < 3)
+      ADD_FAILURE() << "line " << lineNo << ", seed " << inputs.seed << ": "
+                    << mismatchReport(inputs, lineNo);
   }
   if (rewrite) std::ofstream(FLIGHTSIM_STREAMS_FILE, std::ios::binary) << rewritten;
 

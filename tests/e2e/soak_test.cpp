@@ -5,6 +5,8 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "autopilot/Approaches.h"
 #include "console/LineInput.h"
@@ -12,6 +14,7 @@
 #include "support/CheckingConsole.h"
 #include "support/PilotedRun.h"
 #include "support/StateCheck.h"
+#include "support/StrangeAnswers.h"
 
 namespace flightsim {
 namespace {
@@ -19,22 +22,7 @@ namespace {
 const char* const kKeys[] = {"F", "f", "S", "s", "4", "6", "5", "8", "2", "W", "w",
                              "V", "v", "R", "r", "L", "l", "A", "a", "Q", "q", "M",
                              "m", "0", "B", "b", "x", "9", "!", "",  "",  ""};
-const char* const kAnswers[] = {"115.9\r",
-                                "112.8\r",
-                                "9999999\r",
-                                "-999\r",
-                                "-0\r",
-                                "0\r",
-                                ".\r",
-                                "\r\x1b",
-                                "abc\x1b",
-                                "1e30\r",
-                                ("\x7f\x7f"
-                                 "12\r"),
-                                "-.5\r",
-                                "3.40282\r",
-                                "\x1b",
-                                "+.\r1\r"};
+const std::vector<std::string> kAnswers = testing::answersWithStrangeOnes({"115.9\r", "112.8\r"});
 
 // Between the game and the autopilot: on a share of the passes a random
 // key instead of the autopilot's, and at the prompt it opens random typing,
@@ -50,7 +38,7 @@ class RandomKeys : public Console {
     random_ = takeRandom && takeRandom();
     if (!random_) return key;
     typing_.clear();
-    for (unsigned i = gen_() % 3; i > 0; --i) typing_ += kAnswers[gen_() % std::size(kAnswers)];
+    for (unsigned i = gen_() % 3; i > 0; --i) typing_ += kAnswers[gen_() % kAnswers.size()];
     return kKeys[gen_() % std::size(kKeys)];
   }
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override {
@@ -82,7 +70,13 @@ class RandomKeys : public Console {
 };
 
 TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
+  // Under the sanitizers a pass costs ten times as much; a quarter of the
+  // passes still takes every phase through many runs.
+#ifdef FLIGHTSIM_SANITIZED
+  long target = 250000;
+#else
   long target = 1000000;
+#endif
   if (const char* env = std::getenv("FLIGHTSIM_SOAK_PASSES")) target = std::atol(env);
   std::mt19937 gen(20261222);
   std::map<std::pair<int, int>, int> endings;

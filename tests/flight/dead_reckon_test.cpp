@@ -34,14 +34,28 @@ struct DeadReckonTest : ::testing::Test {
     deadReckon(fs, winds);
   }
 
-  Position flown(Position from, float heading, float airspeed, float seconds) {
-    const Polar g = groundVector(winds, heading, airspeed, 10, 1900);
-    return rhumbStep(from.lat, from.lon, g.angle, seconds * g.magnitude / 3600.0f);
+  // Where the aircraft stands, to a few float steps of the longitude (the
+  // trigonometry may round a step differently).
+  void expectAt(Position p, const char* what) {
+    EXPECT_NEAR(fs.latitude, p.lat, 2e-5f) << what;
+    EXPECT_NEAR(fs.longitude, p.lon, 2e-5f) << what;
   }
 };
 
+// The positions, worked by hand in calm air: the ground speed is the
+// airspeed times cos 10 deg of pitch; a rhumb line of d nautical miles on
+// heading 075 goes d cos 75 / 60 deg north and d sin 75 / 60 / cos(mid
+// latitude) deg east, and longitudes here grow westwards. 380 kt for 60 s is
+// 6.236 nm: 0.02690 deg north, 0.13084 deg east.
+const Position start{39.8667f, 75.25f};
+const Position after60s{39.8936043f, 75.1191559f};
+// And 3 s more at 380 kt: 0.31 nm.
+const Position after63s{39.8949509f, 75.1126099f};
+// 3 s at 380 kt from the start, then 3 s at 200 kt.
+const Position after3s{39.8680458f, 75.2434616f};
+const Position after3sThen3sAt200{39.8687553f, 75.2400208f};
+
 TEST_F(DeadReckonTest, SteadyLegIsReflownFromItsStartAfter60Seconds) {
-  const Position start{39.8667f, 75.25f};
   for (int k = 1; k < 20; ++k) {
     pass();
     ASSERT_EQ(fs.flag(Flag::steadyLeg), 1) << k;
@@ -49,39 +63,33 @@ TEST_F(DeadReckonTest, SteadyLegIsReflownFromItsStartAfter60Seconds) {
     ASSERT_EQ(fs.legStartTime, 28920) << k;
   }
   pass();  // 60 s after the leg began
-  const Position refly = flown(start, 75, 380, 60);
-  EXPECT_EQ(fs.latitude, refly.lat);
-  EXPECT_EQ(fs.longitude, refly.lon);
-  EXPECT_EQ(fs.drLat, refly.lat);
-  EXPECT_EQ(fs.legStartLong, refly.lon);
+  expectAt(after60s, "the leg re-flown");
+  EXPECT_EQ(fs.drLat, fs.latitude);
+  EXPECT_EQ(fs.legStartLat, fs.latitude);
+  EXPECT_EQ(fs.legStartLong, fs.longitude);
   EXPECT_EQ(fs.legStartTime, fs.clockSec);
   EXPECT_EQ(fs.flag(Flag::steadyLeg), 0);
 
+  const float legLat = fs.legStartLat;
   pass();  // the next steady pass is a single step again
-  const Position step = flown(refly, 75, 380, 3);
-  EXPECT_EQ(fs.latitude, step.lat);
-  EXPECT_EQ(fs.longitude, step.lon);
-  EXPECT_EQ(fs.legStartLat, refly.lat);
+  expectAt(after63s, "one step on");
+  EXPECT_EQ(fs.legStartLat, legLat);
   EXPECT_EQ(fs.flag(Flag::steadyLeg), 1);
 }
 
 TEST_F(DeadReckonTest, PassAfterAChangeFliesThePreviousPassState) {
   fs.airspeed = 200;
   pass();
-  const Position first = flown({39.8667f, 75.25f}, 75, 380, 3);
-  EXPECT_EQ(fs.latitude, first.lat);
-  EXPECT_EQ(fs.longitude, first.lon);
+  expectAt(after3s, "the pass flown at the previous airspeed");
   // A change starts a new leg here.
-  EXPECT_EQ(fs.legStartLat, first.lat);
-  EXPECT_EQ(fs.legStartLong, first.lon);
+  EXPECT_EQ(fs.legStartLat, fs.latitude);
+  EXPECT_EQ(fs.legStartLong, fs.longitude);
   EXPECT_EQ(fs.legStartTime, fs.clockSec);
   EXPECT_EQ(fs.flag(Flag::steadyLeg), 0);
   EXPECT_EQ(fs.prevAirspeed, 200);
 
   pass();
-  const Position second = flown(first, 75, 200, 3);
-  EXPECT_EQ(fs.latitude, second.lat);
-  EXPECT_EQ(fs.longitude, second.lon);
+  expectAt(after3sThen3sAt200, "the next pass at the new airspeed");
 }
 
 TEST_F(DeadReckonTest, OmegaReadoutDoesNotCarryMinutes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "console/Screen.h"
 #include "flight/FlightLoop.h"
@@ -10,6 +11,15 @@
 
 namespace flightsim {
 namespace {
+
+// The fields the flight's keys set, for a failure to show what they hold.
+std::string keyFields(const FlightState& s) {
+  return "thrustLever " + std::to_string(s.thrustLever) + ", rudder " + std::to_string(s.rudder) +
+         ", pitch " + std::to_string(s.pitch) + ", pitchRow " + std::to_string(s.pitchRow) +
+         ", gearRow " + std::to_string(s.gearRow) + ", flapsRow " + std::to_string(s.flapsRow) +
+         ", autoRadial " + std::to_string(s.is(Flag::autoRadial)) + ", missedApproach " +
+         std::to_string(s.is(Flag::missedApproach));
+}
 
 struct FlightKeysTest : ::testing::Test {
   testing::FakeConsole con;
@@ -75,7 +85,7 @@ TEST_F(FlightKeysTest, EveryKeyWithItsLimitsAndClamps) {
     flightStartUp(sim);
     c.given(sim.fs);
     decodeFlightKey(sim, c.key);
-    EXPECT_TRUE(c.then(sim.fs)) << c.what;
+    EXPECT_TRUE(c.then(sim.fs)) << c.what << ": " << keyFields(sim.fs);
   }
 }
 

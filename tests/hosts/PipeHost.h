@@ -4,6 +4,7 @@
 // each update is kept as a console would show it, the card drawn over the
 // picture with the console's own bytes.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,6 +64,15 @@ class PipeHost final : public TerminalHost {
     return changed_.wait_for(lock, timeout, [&] { return cards_.size() >= count; });
   }
 
+  // Waits until ready(cards shown, last update, presents) holds, for at
+  // most timeout. All three are read under one lock, so none is stale
+  // against the others; the wait sleeps until the next update.
+  template <class Ready>
+  bool waitUntil(Ready ready, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return ready(cards_, last_, presents_); });
+  }
+
   using TerminalHost::hint;
 
  protected:
@@ -94,17 +104,30 @@ class PipeHost final : public TerminalHost {
 };
 
 // Answers the cards as they go up, each after a delay, one reply a card
-// (the bytes typed at it). A card beyond the replies stops the run with
-// SIGTERM after a while, so that a test fails instead of hanging.
+// (the bytes typed at it). A card beyond the replies, or a card awaited
+// that does not go up within cardDeadline, stops the run with SIGTERM and
+// fails the test, so that it fails instead of hanging.
 class CardAnswers {
  public:
   CardAnswers(const PipeHost& host, int keyFd, std::vector<std::string> replies,
               std::chrono::milliseconds delay)
       : thread_([this, &host, keyFd, replies, delay] {
           for (std::size_t n = 0;; ++n) {
-            if (!waitUntil(host, n + 1)) return;
+            // The card after the last reply is none the test expects: wait
+            // for it only until the test ends.
+            const auto waited = waitUntil(host, n + 1, n < replies.size());
+            if (waited == Waited::ended) return;
+            if (waited == Waited::tooLong) {
+              ADD_FAILURE() << "card " << n + 1 << " (to be answered \"" << replies[n]
+                            << "\") did not go up within " << cardDeadline.count() << " s";
+              ::kill(::getpid(), SIGTERM);
+              return;
+            }
             if (n >= replies.size()) {
-              if (!doneWithin(std::chrono::seconds(3))) ::kill(::getpid(), SIGTERM);
+              if (!doneWithin(std::chrono::seconds(3))) {
+                ADD_FAILURE() << "card " << n + 1 << " went up with no reply for it and stayed";
+                ::kill(::getpid(), SIGTERM);
+              }
               return;
             }
             if (doneWithin(delay)) return;
@@ -130,12 +153,19 @@ class CardAnswers {
     std::unique_lock lock(mutex_);
     return ended_.wait_for(lock, wait, [this] { return done_; });
   }
-  // Polls in short steps, so that the end of the test is seen at once.
-  bool waitUntil(const PipeHost& host, std::size_t cards) {
-    while (!done())
-      if (host.waitForCards(cards, std::chrono::milliseconds(20))) return true;
-    return false;
+  enum class Waited { up, ended, tooLong };
+  // Waits in short steps, so that the end of the test is seen at once.
+  Waited waitUntil(const PipeHost& host, std::size_t cards, bool expected) {
+    const auto deadline = std::chrono::steady_clock::now() + cardDeadline;
+    while (!done()) {
+      if (host.waitForCards(cards, std::chrono::milliseconds(20))) return Waited::up;
+      if (expected && std::chrono::steady_clock::now() > deadline) return Waited::tooLong;
+    }
+    return Waited::ended;
   }
+
+  // Long for a card even on a loaded machine: each goes up in milliseconds.
+  static constexpr std::chrono::seconds cardDeadline{15};
 
   std::mutex mutex_;
   std::condition_variable ended_;

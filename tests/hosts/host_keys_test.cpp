@@ -2,11 +2,13 @@
 // question before quitting and the time compression. They never reach the
 // game, and nothing of the game moves while a card is up.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -294,6 +296,35 @@ TEST_F(HostKeysTest, TimeCompressionShortensThePassesNotThePauses) {
   EXPECT_GE(Clock::now() - pauseStart, 400ms);
 }
 
+// The tests' variable divides the pauses only when it holds a whole
+// divisor from 2 to 1000; anything else keeps the players' pauses.
+TEST_F(HostKeysTest, OnlyAWholeDivisorInTheTestsVariableShortensThePauses) {
+  const char* variable = "FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR";
+  struct Case {
+    const char* value;  // nullptr: unset
+    bool shortened;
+  };
+  const Case cases[] = {{nullptr, false}, {"10", true},   {"1000", true}, {"1", false},
+                        {"0", false},     {"-10", false}, {"10x", false}, {"", false},
+                        {"1001", false},  {"x", false}};
+  for (const Case& c : cases) {
+    if (c.value)
+      ::setenv(variable, c.value, 1);
+    else
+      ::unsetenv(variable);
+    PipeHost host(keys(), 0.01);
+    const auto start = Clock::now();
+    host.pause(300);
+    const auto took = Clock::now() - start;
+    const char* what = c.value ? c.value : "unset";
+    if (c.shortened)
+      EXPECT_LT(took, 250ms) << what;
+    else
+      EXPECT_GE(took, 300ms) << what;
+  }
+  ::unsetenv(variable);
+}
+
 // The key card of the flight lists the approaches of the navigation table:
 // each frequency with its gate radial and final course in the column under
 // it.
@@ -359,18 +390,30 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
   const std::vector<std::string> replies = {"x", "\r", "P", "n", "y"};
   const std::vector<std::string> cards = {"DEPARTURE KEYS", "DEPARTURE KEYS", "PAUSED",
                                           "QUIT THE FLIGHT? (Y/N)", "QUIT THE FLIGHT? (Y/N)"};
-  std::atomic<bool> done{false};
+  std::string driverFailure;
+  std::atomic<bool> over{false};
   std::thread driver([&] {
-    for (std::size_t k = 0; k < hostKeys.size() && !done; ++k) {
-      // The departure's passes are running, with no card up.
-      while (!done) {
-        const PipeHost::Update last = host.last();
-        if (host.cardsShown().size() == k && host.presents() > 20 &&
-            last.shown.text(0, 3, 4) == "FUEL" && last.card.empty())
-          break;
-        std::this_thread::sleep_for(5ms);
+    for (std::size_t k = 0; k < hostKeys.size(); ++k) {
+      // The departure's passes are running, with no card up: the count of
+      // cards and the picture from one moment, so that a card that has just
+      // gone up is not missed.
+      const auto ready = [k](const std::vector<std::string>& shown, const PipeHost::Update& last,
+                             int presents) {
+        return shown.size() == k && presents > 20 && last.shown.text(0, 3, 4) == "FUEL" &&
+               last.card.empty();
+      };
+      const auto deadline = Clock::now() + 15s;
+      bool came = false;
+      while (!came && !over && Clock::now() < deadline) came = host.waitUntil(ready, 100ms);
+      if (over) return;
+      if (!came) {
+        driverFailure = "no departure pass with " + std::to_string(k) +
+                        " cards gone and none up came within 15 s, before host key " +
+                        std::to_string(k + 1);
+        ::kill(::getpid(), SIGTERM);  // the host ends the run
+        return;
       }
-      if (!done) type(hostKeys[k]);
+      type(hostKeys[k]);
     }
   });
   Ending ending;
@@ -378,8 +421,9 @@ TEST_F(HostKeysTest, NoPassRunsUnderACardAndThePictureComesBackAsItWas) {
     CardAnswers answers(host, writeEnd(), replies, 300ms);
     ending = runProgram(sim);
   }
-  done = true;
+  over = true;
   driver.join();
+  ASSERT_EQ(driverFailure, "");
   EXPECT_EQ(ending, Ending::interrupted(exitstatus::quit));
   EXPECT_EQ(ending.exitStatus(), 3);
 

@@ -199,6 +199,7 @@ TEST(ReplayConsole, AKeyTakesOverFromTheNextPassAndIsNotActedOn) {
 
 TEST(ReplayConsole, AFileCutShortFliesToItsLastLineThenStopsOrHandsOver) {
   const Landing& l = landing();
+  ASSERT_FALSE(l.flight.answers.empty()) << "the landing typed no answer";
   // Cut in the middle of the en-route flight, after some key.
   const std::uint64_t cut = l.flight.answers.back().pass + 3;
   TempDir dir;
@@ -240,6 +241,7 @@ TEST(ReplayConsole, AFileCutShortFliesToItsLastLineThenStopsOrHandsOver) {
 
 TEST(ReplayConsole, AFileCutAtAPromptHandsThePromptToThePlayer) {
   const Landing& l = landing();
+  ASSERT_FALSE(l.flight.answers.empty()) << "the landing typed no answer";
   const RecordedAnswer& first = l.flight.answers.front();
   // The key line that opened the prompt is in; its answer is not.
   std::string text = l.cutBefore(first.pass);

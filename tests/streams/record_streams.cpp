@@ -6,12 +6,20 @@
 // written.
 //
 //   flightsim_record_streams > tests/streams/runs.txt
+//
+// With --rehash it keeps the runs of a fixture and writes each with the
+// ending, length and hash this build sends for its inputs, for a change that
+// is meant to change the bytes (the program's maths, say); the flying of the
+// fixture's runs stays what it was:
+//
+//   flightsim_record_streams --rehash < tests/streams/runs.txt > new.txt
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "autopilot/Approaches.h"
 #include "autopilot/Autopilot.h"
@@ -19,6 +27,7 @@
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 #include "support/RecordedRun.h"
+#include "support/StrangeAnswers.h"
 
 namespace flightsim::testing {
 namespace {
@@ -53,31 +62,13 @@ const std::vector<std::string> departureKeys = {"F", "f", "4", "6", "B", "b", "8
 const std::vector<std::string> flightKeys = {"F", "f", "S", "s", "4", "6", "5", "8", "2", "W", "w",
                                              "V", "v", "R", "r", "L", "l", "A", "a", "Q", "q", "M",
                                              "m", "0", "B", "b", "x", "9", "!", "*", ".", ","};
-const std::vector<std::string> typedAnswers = {"115.9\r",
-                                               "112.7\r",
-                                               "112.2\r",
-                                               "115.5\r",
-                                               "116.4\r",
-                                               "112.8\r",
-                                               "113.8\r",
-                                               "9999999\r",
-                                               "-999\r",
-                                               "-0\r",
-                                               "0\r",
-                                               ".\r",
-                                               "\r\x1b",
-                                               "abc\x1b",
-                                               "1e30\r",
-                                               "\x7f\x7f"
-                                               "12\r",
-                                               "-.5\r",
-                                               "3.40282\r",
-                                               "\x1b",
-                                               "+.\r1\r",
-                                               "238\r",
-                                               "28\r",
-                                               "12",
-                                               "359.9\r"};
+// In this order: the fixture's runs draw from it by index.
+const std::vector<std::string> typedAnswers = [] {
+  std::vector<std::string> a = answersWithStrangeOnes(
+      {"115.9\r", "112.7\r", "112.2\r", "115.5\r", "116.4\r", "112.8\r", "113.8\r"});
+  for (const char* more : {"238\r", "28\r", "12", "359.9\r"}) a.push_back(more);
+  return a;
+}();
 
 // A key source that may end the run: returns the key, or nullopt to stop.
 using Keys = std::function<std::string(const Sim&, StreamConsole&)>;
@@ -245,10 +236,32 @@ void recordAll() {
   }
 }
 
+// The fixture on standard input, each run with this build's output.
+int rehashAll() {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line.empty() || line[0] == '#') {
+      std::cout << line << "\n";
+      continue;
+    }
+    const auto run = parseRun(line);
+    if (!run) {
+      std::cerr << "not a run: " << line << "\n";
+      return 1;
+    }
+    std::cout << formatRun(run->first, replayRun(run->first)) << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace flightsim::testing
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--rehash") return flightsim::testing::rehashAll();
+  if (argc != 1) {
+    std::cerr << "usage: flightsim_record_streams [--rehash < FIXTURE]\n";
+    return 2;
+  }
   flightsim::testing::recordAll();
   return 0;
 }

@@ -1,7 +1,11 @@
 #include "support/RecordedRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "program/Program.h"
 #include "sim/Sim.h"
@@ -227,13 +231,15 @@ std::optional<TypedNumber> StreamConsole::readNumber(std::string_view prompt, in
   return value;
 }
 
-RunOutput replayRun(const RunInputs& in) {
+RunOutput replayRun(const RunInputs& in, RunBytes* keep) {
   StreamConsole con;
+  con.captureBytes = keep != nullptr;
   con.answers.assign(in.answers.begin(), in.answers.end());
   SeededRandom random(in.seed);
   Sim sim(con, random);
   std::size_t next = 0;
   con.keySource = [&]() -> std::string {
+    if (keep) keep->passStarts.push_back(con.bytes.size());
     if (next < in.keys.size()) return in.keys[next++];
     con.interruptWith = interruptStatus;
     return {};
@@ -242,7 +248,76 @@ RunOutput replayRun(const RunInputs& in) {
   out.ending = runProgram(sim);
   out.length = con.length;
   out.hash = con.hash;
+  if (keep) keep->stream = std::move(con.bytes);
   return out;
+}
+
+std::string screenAfter(const RunBytes& run, std::size_t pass) {
+  const std::size_t end = pass < run.passStarts.size() ? run.passStarts[pass] : run.stream.size();
+  ScreenModel screen;
+  screen.feed(std::string_view(run.stream).substr(0, end));
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) of
+  // "|" + text.
+  std::string edge(ScreenModel::columns + 3, '-');
+  edge.front() = edge[ScreenModel::columns + 1] = '+';
+  edge.back() = '\n';
+  std::string s = edge;
+  for (int r = 0; r < ScreenModel::rows; ++r) {
+    s += '|';
+    s += screen.text(r, 0, ScreenModel::columns);
+    s += "|\n";
+  }
+  return s + edge;
+}
+
+namespace {
+
+// The pass a byte went out in: 0 before the first key read, k after the
+// k-th.
+std::size_t passOf(const RunBytes& run, std::size_t at) {
+  return static_cast<std::size_t>(
+      std::upper_bound(run.passStarts.begin(), run.passStarts.end(), at) - run.passStarts.begin());
+}
+
+std::string byteText(const std::string& stream, std::size_t at) {
+  if (at >= stream.size()) return "the end of the stream";
+  const auto b = static_cast<unsigned char>(stream[at]);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, b >= ' ' && b < 127 ? "0x%02x '%c'" : "0x%02x", b, b);
+  return buf;
+}
+
+}  // namespace
+
+std::string firstDifference(const RunBytes& expected, const RunBytes& actual) {
+  const auto [e, a] = std::mismatch(expected.stream.begin(), expected.stream.end(),
+                                    actual.stream.begin(), actual.stream.end());
+  if (e == expected.stream.end() && a == actual.stream.end()) return {};
+  const auto at = static_cast<std::size_t>(e - expected.stream.begin());
+  const std::size_t pass = passOf(actual, at);
+  return "first difference in pass " + std::to_string(pass) + ", byte " + std::to_string(at) +
+         ": expected " + byteText(expected.stream, at) + ", got " + byteText(actual.stream, at) +
+         "\nexpected screen after pass " + std::to_string(pass) + ":\n" +
+         screenAfter(expected, pass) + "actual screen after pass " + std::to_string(pass) + ":\n" +
+         screenAfter(actual, pass);
+}
+
+bool saveRunBytes(const std::string& path, const RunBytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t start : bytes.passStarts) out << start << ' ';
+  out << '\n' << bytes.stream;
+  return static_cast<bool>(out.flush());
+}
+
+std::optional<RunBytes> loadRunBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string starts;
+  if (!std::getline(in, starts)) return std::nullopt;
+  RunBytes run;
+  std::istringstream words(starts);
+  for (std::size_t start; words >> start;) run.passStarts.push_back(start);
+  run.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
 }
 
 }  // namespace flightsim::testing

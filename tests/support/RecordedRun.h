@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,7 +50,26 @@ class StreamConsole : public FakeConsole {
   std::vector<std::string> answersTaken;
 };
 
-// Flies the run again from its inputs.
-RunOutput replayRun(const RunInputs& in);
+// A run's whole byte stream, and where in it each key read began a pass.
+struct RunBytes {
+  std::string stream;
+  std::vector<std::size_t> passStarts;
+};
+
+// Flies the run again from its inputs; keeps its bytes in *keep if given.
+RunOutput replayRun(const RunInputs& in, RunBytes* keep = nullptr);
+
+// The screen once the pass is over (all of the stream past the last pass
+// start), framed, a row a line.
+std::string screenAfter(const RunBytes& run, std::size_t pass);
+
+// Where actual first departs from expected: the pass, the byte and the two
+// screens as that pass left them; "" when the streams are the same.
+std::string firstDifference(const RunBytes& expected, const RunBytes& actual);
+
+// A run's bytes in a file of their own (the pass starts on the first line),
+// to compare the runs of one build with those of another.
+bool saveRunBytes(const std::string& path, const RunBytes& bytes);
+std::optional<RunBytes> loadRunBytes(const std::string& path);
 
 }  // namespace flightsim::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -84,8 +85,23 @@ bool place(std::string_view text, int& row, int& col) {
   return true;
 }
 
+using Rows = std::bitset<ScreenModel::rows>;
+
+std::string rowList(const Rows& rows) {
+  if (rows.none()) return "none";
+  if (rows.all()) return "all";
+  std::string s;
+  for (int r = 0; r < ScreenModel::rows; ++r)
+    if (rows.test(r)) {
+      if (!s.empty()) s += ' ';
+      s += std::to_string(r);
+    }
+  return s;
+}
+
 // What is wrong with the screen against one check, or "" when it holds.
-std::string failure(const ScreenModel& s, const std::string& check) {
+// dirty: the rows the bytes marked changed.
+std::string failure(const ScreenModel& s, const Rows& dirty, const std::string& check) {
   std::string_view rest = check;
   const auto word = [&rest]() {
     const auto end = std::min(rest.find(' '), rest.size());
@@ -144,6 +160,20 @@ std::string failure(const ScreenModel& s, const std::string& check) {
           return "cell " + std::to_string(r) + "," + std::to_string(c) + " is not blank";
     return "";
   }
+  if (kind == "dirty") {
+    Rows want;
+    if (rest == "all") {
+      want.set();
+    } else if (rest != "none") {
+      if (rest.empty()) return "malformed";
+      while (!rest.empty()) {
+        const auto r = number(word());
+        if (!r || *r < 0 || *r >= ScreenModel::rows) return "malformed";
+        want.set(*r);
+      }
+    }
+    return dirty == want ? "" : "dirty rows " + rowList(dirty);
+  }
   if (kind == "only") {
     const auto keep = number(word());
     if (!keep) return "malformed";
@@ -164,10 +194,12 @@ TEST(ScreenModel, TranscriptsOfBytesInAndScreenOut) {
     // writes acts as one.
     for (std::size_t cut = 0; cut < std::max<std::size_t>(bytes->size(), 1); ++cut) {
       ScreenModel s;
+      s.takeDirty();  // a new screen is all dirty; only the bytes' rows count
       s.feed(bytes->substr(0, cut));
       s.feed(bytes->substr(cut));
+      const Rows dirty = s.takeDirty();
       for (const std::string& check : c.checks) {
-        const std::string wrong = failure(s, check);
+        const std::string wrong = failure(s, dirty, check);
         EXPECT_EQ(wrong, "") << "line " << c.line << " (" << c.input << "), cut at " << cut << ": "
                              << check;
       }
@@ -181,8 +213,16 @@ TEST(ScreenModel, TheTranscriptNotation) {
   for (const char* bad : {"\\q", "\\x4", "{1,", "{3*}", "{a,b}", "\\"})
     EXPECT_FALSE(transcriptBytes(bad).has_value()) << bad;
   ScreenModel s;
-  for (const char* bad : {"row", "text 1,99 \"x\"", "cursor 1", "reverse maybe", "flash"})
-    EXPECT_NE(failure(s, bad), "") << bad;
+  for (const char* bad : {"row", "text 1,99 \"x\"", "cursor 1", "reverse maybe", "flash", "dirty",
+                          "dirty 24", "dirty 3,4", "dirty some"})
+    EXPECT_NE(failure(s, Rows{}, bad), "") << bad;
+  // The dirty check tells the rows apart.
+  EXPECT_EQ(failure(s, Rows{}.set(4).set(9), "dirty 4 9"), "");
+  EXPECT_EQ(failure(s, Rows{}.set(4).set(9), "dirty 9 4"), "");
+  EXPECT_EQ(failure(s, Rows{}.set(4), "dirty 4 9"), "dirty rows 4");
+  EXPECT_EQ(failure(s, Rows{}, "dirty none"), "");
+  EXPECT_EQ(failure(s, Rows{}.set(), "dirty none"), "dirty rows all");
+  EXPECT_EQ(failure(s, Rows{}.set(), "dirty all"), "");
 }
 
 TEST(ScreenModel, DirtyRowsNameWhatChanged) {

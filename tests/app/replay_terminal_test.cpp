@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "app/FlightFiles.h"
+#include "app/ReplaySession.h"
 #include "app/TmuxPane.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
@@ -527,6 +529,38 @@ TEST(ReplayTerminal, TakeOverAfterGoingBackRecordsTheFlightFromThere) {
   const flightsim::testing::Replayed r = flightsim::testing::replayOn(taken, again);
   EXPECT_EQ(r.ending, taken.end->ending);
   EXPECT_EQ(r.passes, taken.end->pass);
+}
+
+// --until pauses the replay at its pass, the controls offered; P goes on.
+TEST(ReplayTerminal, UntilPausesThere) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  flightsim::testing::DebriefPlan plan;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
+            Ending::outcome(0));
+  TmuxPane pane(80, 25);
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay landing.flight --from 40 --until lift-off --pace 0.02 --no-record; echo "
+             "EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("PAUSED") != std::string::npos; }, 40s))
+      << pane.text();
+  const std::uint64_t at = rowPass(pane);
+  std::string error;
+  const auto loaded = app::loadFlight(d + "/landing.flight", app::Environment{}, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(app::findPass("lift-off", app::flightMarks(*loaded), 100000, error), at);
+  EXPECT_GT(at, 40u);
+  EXPECT_NE(pane.at(24, 0, 74).find("  DEPARTURE  NEXT: "), std::string::npos) << pane.text();
+  pane.type("P");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) > at; })) << pane.text();
+  pane.press("Escape");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
+      << pane.text();
+  pane.type("y");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
 }
 
 // --from and --until name passes or events the flight has; an event it

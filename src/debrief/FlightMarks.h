@@ -2,39 +2,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "console/Console.h"
+#include "debrief/PassSample.h"
 #include "sim/Sim.h"
 
 namespace flightsim::debrief {
-
-// The moments of a flight a pilot looks for, in the order a whole flight
-// meets them.
-enum class FlightMark : std::uint8_t {
-  brakesReleased,
-  liftOff,
-  climbOutDone,  // wheels and flaps up in the climb-out
-  enRoute,       // the first pass of the flight phase
-  vorTuned,      // each new frequency on the receiver before the capture
-  gate,
-  capture,
-  thousandFeet,  // on the approach, the first pass at or below 1,000 ft
-  fiveHundredFeet,
-  flare,
-  touchdown,
-  stopped,
-};
-
-// "BRAKES RELEASED", "LIFT-OFF", ... as the replay's row names them.
-std::string_view markName(FlightMark mark);
-
-struct MarkedPass {
-  std::int32_t pass = 0;
-  FlightMark mark = FlightMark::brakesReleased;
-  bool operator==(const MarkedPass&) const = default;
-};
 
 // Finds the marks from the run's state at each key read of the game, the
 // moment the panel shows the pass: a mark belongs to the first pass whose

@@ -166,6 +166,11 @@ int runReplay(const Options& options, const Environment& env) {
       say("--until " + *options.until + ": " + error);
       return exitstatus::badOption;
     }
+    if (*until < from) {
+      say("--until " + *options.until + " (pass " + passText(*until) + ") comes before --from " +
+          *options.from + " (pass " + passText(from) + ")");
+      return exitstatus::badOption;
+    }
   }
   std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
   if (!host) {

@@ -580,6 +580,14 @@ TEST(ReplayTerminal, FromAnEventTheFlightNeverReachedIsRefused) {
              pane.file("status") + "; exec sleep 600");
   EXPECT_EQ(statusOf(pane, "status"), "EXIT=2\n");
   EXPECT_EQ(readFile(d + "/err"), "flightsim: --from gate: this flight never reached gate\n");
+  std::remove((d + "/err").c_str());
+  std::remove(pane.file("status").c_str());
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay short.flight --from 20 --until 10 --no-record 2> err; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=2\n");
+  EXPECT_EQ(readFile(d + "/err"),
+            "flightsim: --until 10 (pass 10) comes before --from 20 (pass 20)\n");
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ std::optional<std::uint64_t> findPass(std::string_view text,
     std::string lower(name);
     for (char& c : lower)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    error = "this flight never reached " + lower;
+    error.assign("this flight never reached ").append(lower);
     return std::nullopt;
   }
-  error = "\"" + std::string(text) +
-          "\" is neither a pass nor an event (brakes-released, lift-off, climb-out-done, "
-          "en-route, vor-tuned, gate, capture, 1000-ft, 500-ft, flare, touchdown, stopped)";
+  error.assign(1, '"');
+  error.append(text).append(
+      "\" is neither a pass nor an event (brakes-released, lift-off, climb-out-done, "
+      "en-route, vor-tuned, gate, capture, 1000-ft, 500-ft, flare, touchdown, stopped)");
   return std::nullopt;
 }
 

@@ -33,7 +33,7 @@ _flightsim() {
       IFS=$' \t\n'
       COMPREPLY=($(compgen -W 'brakes-released lift-off climb-out-done en-route vor-tuned gate capture 1000-ft 500-ft flare touchdown stopped' -- "$cur"))
       return ;;
-    --replay | --debrief | --card)
+    --replay | --debrief | --card | --compare)
       _flightsim_flights
       return ;;
     --record | -o | --output)
@@ -45,8 +45,8 @@ _flightsim() {
   esac
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
-    COMPREPLY=($(compgen -W '--seed --pace --vt52 --record --no-record --demo --start
-      --approach --replay --from --until --logbook --long --debrief --csv -o --output -h --help
+    COMPREPLY=($(compgen -W '--seed --pace --vt52 --challenge --record --no-record --demo --start
+      --approach --replay --from --until --logbook --long --verify --debrief --csv -o --output --card --compare -h --help
       --version' -- "$cur"))
   fi
 }

@@ -49,13 +49,7 @@ int main(int argc, char** argv) {
     if (!run) continue;
     const testing::RunInputs& inputs = run->first;
     testing::StreamConsole flown;
-    flown.answers.assign(inputs.answers.begin(), inputs.answers.end());
-    std::size_t next = 0;
-    flown.keySource = [&]() -> std::string {
-      if (next < inputs.keys.size()) return inputs.keys[next++];
-      flown.interruptWith = 130;
-      return {};
-    };
+    flown.play(inputs);
     const std::filesystem::path file = dir / ("run" + std::to_string(written) + ".flight");
     testing::recordRun(flown, inputs.seed, file);
     const std::string text = testing::readFile(file);

@@ -22,6 +22,8 @@ int runCommand(int argc, const char* const* argv, const Environment& env) {
       return runLogbook(*options, env);
     case Mode::debrief:
       return runDebrief(*options, env);
+    case Mode::card:
+      return runCard(*options, env);
     case Mode::replay:
       return runReplay(*options, env);
     case Mode::demo:

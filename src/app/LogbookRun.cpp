@@ -1,6 +1,8 @@
 // The list of the recorded flights.
 #include "app/FlightFiles.h"
+#include "app/Reflight.h"
 #include "app/Runs.h"
+#include "card/Card.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 
@@ -13,11 +15,23 @@ int runLogbook(const Options& options, const Environment& env) {
     say(error);
     return exitstatus::failed;
   }
-  const Logbook book = readLogbook(dir, programVersion(), cannotFlyStart);
+  Logbook book = readLogbook(dir, programVersion(), cannotFlyStart, cardScoreOf, options.verify);
   if (!book.error.empty()) {
     say(book.error);
     return exitstatus::failed;
   }
+  if (options.approachGiven) {
+    const bool any = !book.entries.empty();
+    keepApproach(book, options.approach);
+    if (any && book.entries.empty()) {
+      std::string freq;
+      appendFloat(freq, options.approach);
+      return printText(
+          "No flights at the approach " + freq + " recorded in " + shown(book.directory) + ".\n",
+          "logbook");
+    }
+  }
+  markBest(book);
   return printText(logbookText(book, options.logbookLong), "logbook");
 }
 

@@ -22,8 +22,12 @@ constexpr std::string_view usageHead =
     "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --replay FILE|last [--from PASS|EVENT] [--until PASS|EVENT]\n"
     "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
-    "       flightsim --logbook [--long]\n"
+    "       flightsim --challenge [--pace SECONDS] [--vt52]\n"
+    "                 [--record FILE | --no-record]\n"
+    "       flightsim --logbook [--long] [--approach FREQ] [--verify]\n"
     "       flightsim --debrief FILE|last [--csv] [-o OUT]\n"
+    "       flightsim --debrief FILE|last [-o OUT] --compare FILE2 [FILE3 ...]|best\n"
+    "       flightsim --card FILE|last\n"
     "       flightsim -h | --help | --version\n"
     "Fly KORVAN 312 from the clearance briefing to the final report.\n"
     "  --demo          watch the autopilot fly the whole flight and land at the\n"
@@ -36,8 +40,9 @@ constexpr std::string_view usageHead =
     "                  line into the gate, its middle 5 nm ahead, slowed and\n"
     "                  configured, to turn onto the final course) or final (on\n"
     "                  the ILS, just captured)\n"
-    "  --approach FREQ with --demo or --start: the approach, by the frequency of\n"
-    "                  its station (default ";
+    "  --approach FREQ with --demo, --start or --logbook: the approach, by the\n"
+    "                  frequency of its station\n"
+    "                  (default ";
 // Here the default approach, the others and the rest of the options.
 constexpr std::string_view usageOptions =
     "  --seed N        seed of the random source, 0 to 18446744073709551615\n"
@@ -55,6 +60,9 @@ constexpr std::string_view usageOptions =
     "                    flightsim --vt52 | flightsim-vt52-view\n"
     "                  (installed beside flightsim; tools/flightsim-vt52-view\n"
     "                  in the source tree)\n"
+    "  --challenge     fly the daily challenge: the seed of the day (the same\n"
+    "                  for every player that UTC day), from the briefing; the\n"
+    "                  logbook lists these flights apart with their scores\n"
     "  --record FILE   record the flight to FILE, which must not exist (default:\n"
     "                  a new file in $XDG_STATE_HOME/flightsim/flights, or\n"
     "                  ~/.local/state/flightsim/flights)\n"
@@ -69,14 +77,26 @@ constexpr std::string_view usageOptions =
     "                  flare, touchdown, stopped), the part before it flown\n"
     "                  unseen\n"
     "  --until WHERE   with --replay: pause at WHERE, the controls offered\n"
-    "  --logbook       list the recorded flights, newest first\n"
+    "  --logbook       list the recorded flights, newest first, each with the\n"
+    "                  score of its approach and landing card (see --card), and\n"
+    "                  their totals; the best flight of each approach is marked\n"
+    "                  with *; with --approach FREQ, only that approach's\n"
+    "                  flights\n"
+    "  --verify        with --logbook: fly every flight again and flag each\n"
+    "                  whose score line disagrees with what it flies\n"
     "  --long          with --logbook: each flight's file, seed, approach and\n"
     "                  touchdown on a second line\n"
     "  --debrief FILE  re-fly a recorded flight without a terminal and draw it\n"
     "                  as an SVG picture (default: FILE with .svg)\n"
     "  --csv           with --debrief: a table of every pass instead (default:\n"
     "                  FILE with .csv)\n"
-    "  -o, --output OUT  with --debrief: write to OUT\n"
+    "  -o, --output OUT  with --debrief: write to OUT; - is the standard output\n"
+    "  --compare FILES with --debrief: draw these earlier flights at the same\n"
+    "                  approach faintly on the approach charts; best: the\n"
+    "                  best-scored other flight of that approach in the logbook\n"
+    "  --card FILE     re-fly a recorded flight without a terminal and print its\n"
+    "                  approach and landing card: the score, and each criterion\n"
+    "                  on a line with its value, its limit and its verdict\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
     "Host keys, between passes, also in a demo or a replay, where they take no\n"
@@ -173,8 +193,9 @@ std::string approachList(std::optional<float> skip = std::nullopt) {
   return list;
 }
 
-// What follows an option's name.
-enum class Takes { nothing, value, fileName };
+// What follows an option's name; fileNames: one or more, up to the next
+// option.
+enum class Takes { nothing, value, fileName, fileNames };
 
 // One option: its names, what it takes, and how it sets Options (the reason
 // its value is wrong, or "").
@@ -231,12 +252,19 @@ constexpr OptionSpec optionTable[] = {
        return badValue("--pace", v, range);
      }},
     {"--vt52", "", Takes::nothing, setFlag<&Options::vt52>},
+    {"--challenge", "", Takes::nothing, setFlag<&Options::challenge>},
     {"--record", "", Takes::fileName, setFile<&Options::record>},
     {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
     {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
     {"--from", "", Takes::value, setFile<&Options::from>},
     {"--until", "", Takes::value, setFile<&Options::until>},
+    {"--card", "", Takes::fileName, setFlight<Mode::card>},
+    {"--compare", "", Takes::fileNames,
+     [](Options& o, std::string_view v) {
+       o.compare.emplace_back(v);
+       return std::string();
+     }},
     {"--demo", "", Takes::nothing, setMode<Mode::demo>},
     {"--start", "", Takes::value,
      [](Options& o, std::string_view v) {
@@ -255,10 +283,12 @@ constexpr OptionSpec optionTable[] = {
          return "no approach at --approach " + std::string(v) +
                 " (the approaches: " + approachList() + ")";
        o.approach = *freq;
+       o.approachGiven = true;
        return std::string();
      }},
     {"--logbook", "", Takes::nothing, setMode<Mode::logbook>},
     {"--long", "", Takes::nothing, setFlag<&Options::logbookLong>},
+    {"--verify", "", Takes::nothing, setFlag<&Options::verify>},
     {"--csv", "", Takes::nothing, setFlag<&Options::csv>},
     {"--output", "-o", Takes::fileName, setFile<&Options::output>},
     {"--help", "-h", Takes::nothing, [](Options&, std::string_view) { return std::string(); }},
@@ -305,24 +335,32 @@ std::optional<Named> optionNamed(std::string_view arg) {
 
 // The reason the options do not go together, or "".
 std::string conflict(const Given& g) {
-  const bool runs[] = {g["--replay"], g["--logbook"], g["--debrief"], g["--demo"], g["--start"]};
+  const bool runs[] = {g["--replay"], g["--logbook"], g["--debrief"],
+                       g["--card"],   g["--demo"],    g["--start"]};
   if (std::count(std::begin(runs), std::end(runs), true) > 1)
-    return "only one of --demo, --start, --replay, --logbook and --debrief at a time";
+    return "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time";
   if (g["--record"] && g["--no-record"]) return "--record and --no-record contradict each other";
   const bool flying =
       g["--seed"] || g["--pace"] || g["--vt52"] || g["--record"] || g["--no-record"];
   if (g["--logbook"] && (flying || g["--csv"] || g["--output"]))
     return "--logbook takes no other option";
   if (g["--long"] && !g["--logbook"]) return "--long goes only with --logbook";
+  if (g["--verify"] && !g["--logbook"]) return "--verify goes only with --logbook";
   if (g["--debrief"] && flying) return "--debrief takes only --csv and -o";
+  if (g["--compare"] && (!g["--debrief"] || g["--csv"]))
+    return "--compare goes only with --debrief, and not with --csv";
+  if (g["--card"] && (flying || g["--csv"] || g["--output"])) return "--card takes no other option";
+  if (g["--challenge"] && (g["--seed"] || std::count(std::begin(runs), std::end(runs), true) > 0))
+    return "--challenge flies the seed of the day from the briefing: no --seed, and not with "
+           "--demo, --start, --replay, --logbook, --debrief or --card";
   if (g["--replay"] && g["--seed"])
     return "--seed does not go with --replay: the flight file has its seed";
   if ((g["--from"] || g["--until"]) && !g["--replay"])
     return std::string(g["--from"] ? "--from" : "--until") + " goes only with --replay";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])
     return std::string(g["--csv"] ? "--csv" : "-o") + " goes only with --debrief";
-  if (g["--approach"] && !g["--demo"] && !g["--start"])
-    return "--approach goes only with --demo or --start";
+  if (g["--approach"] && !g["--demo"] && !g["--start"] && !g["--logbook"])
+    return "--approach goes only with --demo, --start or --logbook";
   return {};
 }
 
@@ -379,13 +417,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       }
       named->value = argv[++i];
     }
-    if (spec.takes == Takes::fileName && named->value->empty()) {
+    if ((spec.takes == Takes::fileName || spec.takes == Takes::fileNames) &&
+        named->value->empty()) {
       error = std::string(shownName) + " needs a file name";
       return std::nullopt;
     }
     if (std::string why = spec.set(o, named->value.value_or("")); !why.empty()) {
       error = std::move(why);
       return std::nullopt;
+    }
+    // The other names of the list, up to the next option.
+    while (spec.takes == Takes::fileNames && i + 1 < argc && argv[i + 1][0] != '-' &&
+           argv[i + 1][0] != '\0') {
+      spec.set(o, argv[++i]);
     }
   }
   if (g["--help"] || g["--version"]) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "autopilot/Plan.h"
 #include "flight/NavDatabase.h"
@@ -11,7 +12,7 @@
 
 namespace flightsim::app {
 
-enum class Mode { play, demo, practice, replay, logbook, debrief, help, version };
+enum class Mode { play, demo, practice, replay, logbook, debrief, card, help, version };
 
 struct Options {
   Mode mode = Mode::play;
@@ -22,11 +23,13 @@ struct Options {
   // Where the flight is recorded (a replay: the flight taken over from it).
   std::optional<std::string> record;
   bool noRecord = false;
-  // The flight file of --replay and --debrief, or "last".
+  // The flight file of --replay, --debrief and --card, or "last".
   std::string flight;
   bool csv = false;
   // --logbook --long: a second line a flight.
   bool logbookLong = false;
+  // --logbook --verify: every flight flown again, its score line checked.
+  bool verify = false;
   std::optional<std::string> output;
   // --replay --from and --until: a pass number or an event's name, found in
   // the flight when it is loaded.
@@ -36,6 +39,12 @@ struct Options {
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.
   float approach = defaultApproach;
+  // --debrief --compare: earlier flights at the same approach, or "best".
+  std::vector<std::string> compare;
+  // --challenge: the seed of the day, from the briefing.
+  bool challenge = false;
+  // --approach was given (--logbook lists only that approach's flights).
+  bool approachGiven = false;
 };
 
 // Seconds per pass of a new flight when --pace is not given.

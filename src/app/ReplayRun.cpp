@@ -236,8 +236,10 @@ int runReplay(const Options& options, const Environment& env) {
   if (takenOver) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);
-    else if (!rec.writer().path().empty())
+    else if (!rec.writer().path().empty()) {
       say("the flight you took over is recorded in " + shown(rec.writer().path()));
+      if (!options.vt52) sayCard(rec.writer().path());
+    }
   }
   return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ int runPractice(const Options& options, const Environment& env);
 int runReplay(const Options& options, const Environment& env);
 int runLogbook(const Options& options, const Environment& env);
 int runDebrief(const Options& options, const Environment& env);
+int runCard(const Options& options, const Environment& env);
+
+// After a flight on the terminal, once the terminal is given back: the
+// score and the worst item of the card of the flight recorded in file, on
+// standard output; nothing when it has none (or cannot be read).
+void sayCard(const std::filesystem::path& file);
+
+// The card's score of the flight file at path, re-flown; nothing when it
+// has no card or cannot be read.
+std::optional<int> cardScoreOf(const std::filesystem::path& path);
 
 // The terminal to play on (the raw console byte stream with vt52); nothing,
 // with the reason, when there is none.
@@ -39,6 +50,8 @@ struct TerminalFlight {
   RecordTarget target;
   std::uint64_t seed = 0;
   double pace = defaultPace;
+  // The console's byte stream on standard output: nothing may follow it.
+  bool vt52 = false;
   std::unique_ptr<TerminalHost> host;
 };
 

@@ -4,15 +4,19 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <random>
 
 #include "app/Runs.h"
+#include "card/Card.h"
+#include "debrief/PassCollector.h"
 #include "flight/NavDatabase.h"
 #include "hosts/CursesConsole.h"
 #include "hosts/Finish.h"
 #include "hosts/RawConsole.h"
 #include "program/Program.h"
+#include "recorder/Challenge.h"
 #include "sim/Sim.h"
 #include "state/RandomSource.h"
 
@@ -72,8 +76,11 @@ std::optional<TerminalFlight> takeTerminal(const Options& options, const Environ
   }
   TerminalFlight flight;
   flight.target = std::move(*target);
-  flight.seed = options.seed ? *options.seed : freshSeed();
+  flight.seed = options.challenge ? challengeSeedAt(std::time(nullptr))
+                : options.seed    ? *options.seed
+                                  : freshSeed();
   flight.pace = flightPace(options);
+  flight.vt52 = options.vt52;
   flight.host = openTerminal(options.vt52, flight.pace, error);
   if (!flight.host) {
     say(error);
@@ -88,6 +95,8 @@ int flyRecorded(TerminalFlight& flight, RecordingConsole& rec) {
   // After the terminal is given back, never over the picture.
   if (const std::string problem = recordingProblem(flight.target, rec.writer()); !problem.empty())
     say(problem);
+  else if (!flight.vt52 && !rec.writer().path().empty())
+    sayCard(rec.writer().path());
   return status;
 }
 
@@ -95,10 +104,18 @@ int flyOnTerminal(TerminalHost& host, RecordingConsole& rec, std::uint64_t seed,
                   std::optional<Ending>* ending) {
   SeededRandom random(seed);
   try {
-    auto sim = std::make_unique<Sim>(rec, random);
+    // The samples of the approach and landing card, taken as the game
+    // reads its keys; they pass everything on unchanged.
+    debrief::PassCollector collector(rec);
+    auto sim = std::make_unique<Sim>(collector, random);
+    collector.attach(*sim);
     rec.watch(sim->fs);
     const Ending ended = runProgram(*sim);
-    rec.finish(ended);
+    std::optional<int> score;
+    if (const std::optional<card::Card> c = card::gradeFlight(collector.finish(ended))) {
+      score = c->score;
+    }
+    rec.finish(ended, score);
     if (ending != nullptr) *ending = ended;
     return finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
   } catch (const std::exception& e) {

@@ -76,11 +76,11 @@ void clipBox(SvgText& svg, std::string_view id, const Box& b) {
 
 template <typename Value>
 void approachSeries(SvgText& svg, const FlightRecord& r, std::string_view id, const LinearScale& x,
-                    const LinearScale& y, Value value) {
+                    const LinearScale& y, Value value, std::string_view cls = "track-approach") {
   int count = 0;
   forEachState(r, [&](const PassSample& s, bool) {
     if (s.phase != PassPhase::approach) return;
-    if (count++ == 0) svg.open("polyline").id(id).cls("track-approach").pointsBegin();
+    if (count++ == 0) svg.open("polyline").id(id).cls(cls).pointsBegin();
     svg.point(x(milesToThreshold(s.along)), y(value(s)));
   });
   if (count > 0) svg.pointsEnd().close();
@@ -119,8 +119,22 @@ void heightPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const double xt = d.x(0);
   const double xe = d.x(-runwayLengthFt / feetPerMile);
   svg.rect(std::min(xt, xe), plot.bottom() - 5, std::fabs(xe - xt), 5, "runway-area");
-  approachSeries(svg, r, "approach-height", d.x, y, [](const PassSample& s) { return s.altitude; });
+  const auto height = [](const PassSample& s) { return s.altitude; };
+  for (std::size_t i = 0; i < page.info.compared.size(); ++i) {
+    approachSeries(svg, page.info.compared[i], "compare-height-" + std::to_string(i), d.x, y,
+                   height, "track-compare");
+  }
+  approachSeries(svg, r, "approach-height", d.x, y, height);
   if (r.touchedDown) svg.circle(d.x(r.touchdownAlong / feetPerMile), y(0), 5, "touchdown");
+  // The card's gates where the approach passed them, with their verdicts.
+  int gate = 0;
+  for (const GateMark& g : page.info.gates) {
+    const double gx = d.x(milesToThreshold(g.along));
+    const double gy = y(g.altitude);
+    const std::string id = "gate-" + std::to_string(gate++);
+    svg.circle(gx, gy, 6, g.stable ? "gate-stable" : "gate-unstable", id);
+    svg.text(gx, gy - 12, "small", g.label, "middle", id + "-label");
+  }
   svg.groupEnd();
   svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
   plotLabel(svg, plot, "HEIGHT", "FEET");
@@ -158,7 +172,12 @@ void offsetPlot(Page& page, const Box& plot, const DistanceAxis& d) {
   const double w = farAlong * tanDeg(localizerFullScaleDeg);
   svg.line(x0, y(0), x1, y(-w), "limit", "localizer-left");
   svg.line(x0, y(0), x1, y(w), "limit", "localizer-right");
-  approachSeries(svg, r, "approach-offset", d.x, y, [](const PassSample& s) { return s.across; });
+  const auto offset = [](const PassSample& s) { return s.across; };
+  for (std::size_t i = 0; i < page.info.compared.size(); ++i) {
+    approachSeries(svg, page.info.compared[i], "compare-offset-" + std::to_string(i), d.x, y,
+                   offset, "track-compare");
+  }
+  approachSeries(svg, r, "approach-offset", d.x, y, offset);
   if (r.touchedDown)
     svg.circle(d.x(r.touchdownAlong / feetPerMile), y(r.touchdownCross), 5, "touchdown");
   svg.groupEnd();

@@ -59,6 +59,9 @@ text { fill: #1f2933; }
 .band-label { font-size: 12px; font-weight: bold; fill: #52606d; letter-spacing: 1px; }
 .capture { fill: #ffffff; stroke: #d55e00; stroke-width: 2.5; }
 .touchdown { fill: #d55e00; stroke: #ffffff; stroke-width: 1.5; }
+.track-compare { fill: none; stroke: #7b8794; stroke-width: 1.2; stroke-opacity: 0.5; }
+.gate-stable { fill: #009e73; stroke: #ffffff; stroke-width: 1.5; }
+.gate-unstable { fill: #cc79a7; stroke: #000000; stroke-width: 1.5; }
 .rest { fill: #ffffff; stroke: #1f2933; stroke-width: 2; }
 .event { stroke: #d55e00; stroke-width: 1.2; stroke-dasharray: 5 4; }
 .event-label { font-size: 12px; font-weight: bold; fill: #d55e00; }

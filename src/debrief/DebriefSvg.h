@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "debrief/PassSample.h"
 
@@ -12,6 +13,14 @@ namespace flightsim::debrief {
 // a practice start whose way to the gate or the final the autopilot flew
 // unseen.
 enum class StartKind : std::uint8_t { briefing, demo, gate, final };
+
+// A gate of the approach and landing card, marked on the height chart.
+struct GateMark {
+  float along = 0;  // feet from the glide-path origin
+  float altitude = 0;
+  std::string label;  // "1000 FT STABLE"
+  bool stable = false;
+};
 
 // What the title block says beside the flight itself.
 struct DebriefInfo {
@@ -23,6 +32,13 @@ struct DebriefInfo {
   // take-over); 0 when nobody took over. Before it flew the autopilot (a
   // demo, a practice start) or the flight the file replayed.
   std::uint64_t takeoverPass = 0;
+  // The approach and landing card, when the flight has one: its summary
+  // lines for the title block, and its gates.
+  std::vector<std::string> cardLines = {};
+  std::vector<GateMark> gates = {};
+  // Earlier attempts at the same approach, drawn faintly on the approach
+  // charts under this flight.
+  std::vector<FlightRecord> compared = {};
 };
 
 // Who flew the passes before the take-over ("" when the pilot flew them all).

@@ -218,6 +218,13 @@ double drawTitleBlock(Page& page, double y) {
     landing.append(p.cross);
   }
   fields.push_back({positionTitle(r.ending), landing, "title-landing", 1e9});
+  // The card: its verdicts, then its worst item, each a row of its own.
+  static constexpr std::string_view cardKeys[] = {"APPROACH AND LANDING CARD", "WORST ITEM"};
+  static constexpr std::string_view cardIds[] = {"title-card", "title-card-worst"};
+  for (std::size_t i = 0; i < page.info.cardLines.size() && i < std::size(cardKeys); ++i) {
+    fields.push_back(
+        {cardKeys[i], std::string(clipped(page.info.cardLines[i], 90)), cardIds[i], 1e9});
+  }
   std::string flownBy(firstPartWords(page.info));
   if (flownBy.empty()) {
     flownBy = "THE PILOT";

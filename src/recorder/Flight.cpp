@@ -74,17 +74,6 @@ std::string headerLines(const FlightHeader& h) {
   return out;
 }
 
-namespace {
-
-FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
-  FlightEvent e;
-  e.kind = kind;
-  e.pass = pass;
-  return e;
-}
-
-}  // namespace
-
 std::string keyLine(std::uint64_t pass, char key) {
   FlightEvent e = eventAt(EventKind::key, pass);
   e.key = key;
@@ -121,6 +110,12 @@ std::string touchdownLine(std::uint64_t pass, float along, float cross) {
 std::string clockLine(std::uint64_t pass, float seconds) {
   FlightEvent e = eventAt(EventKind::clock, pass);
   e.seconds = seconds;
+  return eventLine(e);
+}
+
+std::string scoreLine(std::uint64_t pass, int score) {
+  FlightEvent e = eventAt(EventKind::score, pass);
+  e.score = score;
   return eventLine(e);
 }
 

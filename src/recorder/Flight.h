@@ -48,6 +48,14 @@ struct ClockEvent {
   bool operator==(const ClockEvent&) const = default;
 };
 
+// The score of the flight's approach and landing card, as the program
+// that flew it graded it (the card itself is always flown again).
+struct ScoreEvent {
+  std::uint64_t pass = 0;
+  int score = 0;
+  bool operator==(const ScoreEvent&) const = default;
+};
+
 struct EndEvent {
   std::uint64_t pass = 0;
   Ending ending;
@@ -72,6 +80,7 @@ struct Flight {
   std::optional<CaptureEvent> capture;
   std::optional<TouchdownEvent> touchdown;
   std::optional<ClockEvent> clock;
+  std::optional<ScoreEvent> score;
   std::optional<EndEvent> end;
   // The highest pass any event names.
   std::uint64_t lastPass = 0;
@@ -100,6 +109,7 @@ std::string takeoverLine(std::uint64_t pass);
 std::string captureLine(std::uint64_t pass, float frequency);
 std::string touchdownLine(std::uint64_t pass, float along, float cross);
 std::string clockLine(std::uint64_t pass, float seconds);
+std::string scoreLine(std::uint64_t pass, int score);
 std::string endLine(std::uint64_t pass, const Ending& ending);
 
 // The ENDING words of an end line, and back.

@@ -40,6 +40,10 @@ std::string eventLine(const FlightEvent& e) {
       out += ' ';
       appendFloat(out, e.seconds);
       break;
+    case EventKind::score:
+      out += ' ';
+      appendUnsigned(out, static_cast<std::uint64_t>(e.score));
+      break;
     case EventKind::end:
       out += ' ';
       out += endingWords(e.ending);
@@ -47,6 +51,49 @@ std::string eventLine(const FlightEvent& e) {
   }
   out += '\n';
   return out;
+}
+
+namespace {
+
+std::string quotedWord(EventKind kind) {
+  std::string out = "\"";
+  out += eventWord(kind);
+  return out + '"';
+}
+
+}  // namespace
+
+std::string EventOrder::refusal(EventKind kind, std::uint64_t pass) const {
+  if (closed_ && kind <= closedKind_) {
+    return quotedWord(kind) + " after " + quotedWord(closedKind_) +
+           ": only the clock, the score and the end come after the run is over";
+  }
+  if (!any_) return {};
+  if (pass < lastPass_) {
+    std::string why = "pass ";
+    appendUnsigned(why, pass);
+    why += " after pass ";
+    appendUnsigned(why, lastPass_);
+    return why + ": the passes go backwards";
+  }
+  if (pass == lastPass_ && kind <= lastKind_) {
+    std::string why = kind == lastKind_ ? "a second " + quotedWord(kind)
+                                        : quotedWord(kind) + " after " + quotedWord(lastKind_);
+    why += " in pass ";
+    appendUnsigned(why, pass);
+    return why + " (out of order)";
+  }
+  return {};
+}
+
+void EventOrder::take(EventKind kind, std::uint64_t pass) {
+  any_ = true;
+  lastPass_ = pass;
+  lastKind_ = kind;
+  if (kind == EventKind::touchdown || kind == EventKind::clock || kind == EventKind::score) {
+    closed_ = true;
+    closedKind_ = kind;
+  }
 }
 
 const FlightEvent* FlightEventsOf::next() {
@@ -59,7 +106,8 @@ const FlightEvent* FlightEventsOf::next() {
   if (f.capture && !given_[0]) at[3] = f.capture->pass;
   if (f.touchdown && !given_[1]) at[4] = f.touchdown->pass;
   if (f.clock && !given_[2]) at[5] = f.clock->pass;
-  if (f.end && !given_[3]) at[6] = f.end->pass;
+  if (f.score && !given_[3]) at[6] = f.score->pass;
+  if (f.end && !given_[4]) at[7] = f.end->pass;
   std::size_t best = eventWords.size();
   for (std::size_t i = 0; i < eventWords.size(); ++i)
     if (at[i] && (best == eventWords.size() || *at[i] < *at[best])) best = i;
@@ -90,9 +138,13 @@ const FlightEvent* FlightEventsOf::next() {
       e.seconds = f.clock->seconds;
       given_[2] = true;
       break;
+    case EventKind::score:
+      e.score = f.score->score;
+      given_[3] = true;
+      break;
     case EventKind::end:
       e.ending = f.end->ending;
-      given_[3] = true;
+      given_[4] = true;
       break;
   }
   return &e;

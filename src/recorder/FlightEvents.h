@@ -11,11 +11,11 @@
 namespace flightsim {
 
 // The events of a flight file, in the order they come within one pass.
-enum class EventKind { takeover, key, answer, capture, touchdown, clock, end };
+enum class EventKind { takeover, key, answer, capture, touchdown, clock, score, end };
 
 // The word each event's line begins with, by EventKind.
-inline constexpr std::array<std::string_view, 7> eventWords = {
-    "takeover", "key", "answer", "capture", "touchdown", "clock", "end"};
+inline constexpr std::array<std::string_view, 8> eventWords = {
+    "takeover", "key", "answer", "capture", "touchdown", "clock", "score", "end"};
 
 constexpr std::string_view eventWord(EventKind kind) {
   return eventWords[static_cast<std::size_t>(kind)];
@@ -33,11 +33,43 @@ struct FlightEvent {
   float along = 0;      // touchdown
   float cross = 0;
   float seconds = 0;  // clock
+  int score = 0;      // score
   Ending ending;      // end
 };
 
+// An event of kind at pass, its other fields left to be set.
+inline FlightEvent eventAt(EventKind kind, std::uint64_t pass) {
+  FlightEvent e;
+  e.kind = kind;
+  e.pass = pass;
+  return e;
+}
+
 // The event's line, with its line end.
 std::string eventLine(const FlightEvent& event);
+
+// The order of a flight's events: by pass; within a pass in the order of
+// EventKind, one of each at most; after the touchdown or the clock (written
+// once the run is over) only the lines that close the file. The reader and
+// the writer keep one each, so what the one lets through the other takes.
+class EventOrder {
+ public:
+  // Why an event of kind at pass cannot come next, or "".
+  std::string refusal(EventKind kind, std::uint64_t pass) const;
+  // The event came.
+  void take(EventKind kind, std::uint64_t pass);
+
+  bool any() const { return any_; }
+  std::uint64_t lastPass() const { return lastPass_; }
+  EventKind lastKind() const { return lastKind_; }
+
+ private:
+  bool any_ = false;
+  std::uint64_t lastPass_ = 0;
+  EventKind lastKind_ = EventKind::takeover;
+  bool closed_ = false;
+  EventKind closedKind_ = EventKind::touchdown;
+};
 
 // A flight's events one at a time, in the order of its file.
 class FlightEvents {
@@ -61,8 +93,9 @@ class FlightEventsOf final : public FlightEvents {
   std::size_t takeover_ = 0;
   std::size_t key_ = 0;
   std::size_t answer_ = 0;
-  // The summary events already given: capture, touchdown, clock, end.
-  std::array<bool, 4> given_{};
+  // The summary events already given: capture, touchdown, clock, score,
+  // end.
+  std::array<bool, 5> given_{};
   FlightEvent event_;
 };
 

@@ -19,6 +19,8 @@
 //   capture PASS FREQ                  the ILS took over, tuned to FREQ
 //   touchdown PASS ALONG CROSS         the touchdown point of the report
 //   clock PASS SECONDS                 the simulated clock at the end
+//   score PASS SCORE                   the approach and landing card's
+//                                      score (0 to 100), when it has one
 //   end PASS ENDING                    how the run ended (the last line)
 //
 // ENDING: "report CODE" (0 to 10), "takeoff CODE" (1 tail strike, 2 off or

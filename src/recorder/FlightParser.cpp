@@ -143,48 +143,13 @@ bool FlightParser::header(std::string_view text) {
 }
 
 bool FlightParser::order(EventKind kind, std::uint64_t pass) {
-  const std::string_view name = eventWord(kind);
-  if (closed_ && kind <= closedKind_) {
-    std::string why = quoted(name);
-    why += " after ";
-    why += quoted(eventWord(closedKind_));
-    return refuse(why + ": only the clock and the end come after the run is over");
-  }
-  if (anyEvent_) {
-    if (pass < lastPass_) {
-      std::string why = "pass ";
-      appendUnsigned(why, pass);
-      why += " after pass ";
-      appendUnsigned(why, lastPass_);
-      return refuse(why + ": the passes go backwards");
-    }
-    if (pass == lastPass_ && kind <= lastKind_) {
-      std::string why;
-      if (kind == lastKind_) {
-        why = "a second ";
-        why += quoted(name);
-      } else {
-        why = quoted(name);
-        why += " after ";
-        why += quoted(eventWord(lastKind_));
-      }
-      why += " in pass ";
-      appendUnsigned(why, pass);
-      return refuse(why + " (out of order)");
-    }
-  }
+  if (std::string why = order_.refusal(kind, pass); !why.empty()) return refuse(std::move(why));
   if (maxPass_ != 0 && pass > maxPass_) {
     std::string why = "a flight of more than ";
     appendUnsigned(why, maxPass_);
     return refuse(why + " passes, too long to " + std::string(tooLongFor_));
   }
-  anyEvent_ = true;
-  lastPass_ = pass;
-  lastKind_ = kind;
-  if (kind == EventKind::touchdown || kind == EventKind::clock) {
-    closed_ = true;
-    closedKind_ = kind;
-  }
+  order_.take(kind, pass);
   if (pass > flight_.lastPass) flight_.lastPass = pass;
   event_.kind = kind;
   event_.pass = pass;
@@ -217,6 +182,9 @@ void FlightParser::take(const FlightEvent& e) {
     case EventKind::clock:
       f.clock = ClockEvent{e.pass, e.seconds};
       break;
+    case EventKind::score:
+      f.score = ScoreEvent{e.pass, e.score};
+      break;
     case EventKind::end:
       f.end = EndEvent{e.pass, e.ending};
       stage_ = Stage::ended;
@@ -247,6 +215,7 @@ bool FlightParser::event(std::string_view text) {
   // Passes count from 1; only a run that ends before its first pass ends
   // at pass 0.
   const bool mayBeZero = *kind == EventKind::clock || *kind == EventKind::end;
+  // The card's score, 0 to 100, written after the clock.
   if (*pass == 0 && !mayBeZero) return refuse(describePass(passText));
   FlightEvent& e = event_;
   switch (*kind) {
@@ -279,6 +248,14 @@ bool FlightParser::event(std::string_view text) {
       if (flight_.clock) return refuse("a second clock");
       if (!order(*kind, *pass)) return false;
       e.seconds = *seconds;
+      break;
+    }
+    case EventKind::score: {
+      const auto score = parseUnsigned(args);
+      if (!score || *score > 100) return refuse("bad score " + quoted(args) + " (0 to 100)");
+      if (flight_.score) return refuse("a second score");
+      if (!order(*kind, *pass)) return false;
+      e.score = static_cast<int>(*score);
       break;
     }
     default: {
@@ -336,7 +313,7 @@ bool FlightParser::answerEvent(std::string_view rest) {
     return refuse(why + " characters; or \"cancel\")");
   }
   const char opens = kind == AnswerKind::frequency ? 'V' : 'R';
-  const bool follows = keyJustBefore_ && anyEvent_ && lastPass_ == *pass &&
+  const bool follows = keyJustBefore_ && order_.any() && order_.lastPass() == *pass &&
                        (lastKey_ == opens || lastKey_ == opens + ('a' - 'A'));
   if (!follows) {
     std::string why = "a " + std::string(answerKindName(kind)) + " answer in pass ";

@@ -14,8 +14,9 @@ namespace flightsim {
 using StartRule = std::string (*)(const FlightHeader& header);
 
 // Checks and takes the lines of a flight file one by one, in order. It does
-// no I/O, so the reader, the writer (which checks each line before it writes
-// it) and the tests share the same rules:
+// no I/O, so the reader, the writer (which checks each header with it, and
+// keeps the events' order with the same EventOrder) and the tests share the
+// same rules:
 //   - the header lines in their order, then the events;
 //   - the events in pass order; within a pass in the order of EventKind; at
 //     most one of each a pass, and at most one capture, touchdown, clock and
@@ -40,14 +41,6 @@ class FlightParser {
   // One whole line, without its line end. False when it is refused; error()
   // then says why. After a refusal every further line is refused too.
   bool line(std::string_view text);
-
-  // Forgets the line just refused, as if it had never come: a refused line
-  // changes nothing else, so the lines after it are checked as before it.
-  void takeBack() {
-    if (!failed()) return;
-    error_.clear();
-    --lines_;
-  }
 
   // The file ends here: false when its header is incomplete.
   bool finish();
@@ -85,14 +78,7 @@ class FlightParser {
   std::string error_;
   Flight flight_;
 
-  // The last event: its pass and its kind.
-  bool anyEvent_ = false;
-  std::uint64_t lastPass_ = 0;
-  EventKind lastKind_ = EventKind::takeover;
-  // The touchdown and the clock are written once the run is over: after the
-  // first of them only the lines that close the file may come.
-  bool closed_ = false;
-  EventKind closedKind_ = EventKind::touchdown;
+  EventOrder order_;
   // The key of the line just before, when that line was a key.
   bool keyJustBefore_ = false;
   char lastKey_ = 0;

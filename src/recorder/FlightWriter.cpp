@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <system_error>
 
+#include "console/LineInput.h"
 #include "recorder/FlightDirectory.h"
+#include "recorder/FlightParser.h"
 
 namespace flightsim {
 
@@ -95,13 +98,16 @@ FlightWriter FlightWriter::toFile(const std::filesystem::path& path, const Fligh
 }
 
 bool FlightWriter::checkHeader(const FlightHeader& header) {
+  // The header is checked by the reader itself, once: it holds free text
+  // (the program version) that no type keeps right.
+  FlightParser check(false);
   const std::string lines = headerLines(header);
   std::string_view rest = lines;
   while (!rest.empty()) {
     const auto newline = rest.find('\n');
-    if (!check_.line(rest.substr(0, newline))) {
+    if (!check.line(rest.substr(0, newline))) {
       turnOff("this flight is not recorded: its header line \"" +
-              printable(rest.substr(0, newline)) + "\" would not read back: " + check_.error());
+              printable(rest.substr(0, newline)) + "\" would not read back: " + check.error());
       return false;
     }
     rest.remove_prefix(newline + 1);
@@ -140,23 +146,76 @@ int FlightWriter::writeAll(std::string_view bytes) {
   return 0;
 }
 
-void FlightWriter::put(const std::string& line, bool essential) {
-  if (!recording()) return;
-  const std::string_view text = std::string_view(line).substr(0, line.size() - 1);
-  if (!check_.line(text)) {
-    // A line that would not read back is never written. Without a key or
-    // an answer the file could not fly the flight on, so it ends there; a
-    // summary line is only left out.
-    std::string why = "the line \"" + printable(text) + "\" would not read back: " + check_.error();
-    if (essential) {
-      turnOff("the recording of this flight stopped: " + why);
-    } else {
-      if (failure_.empty()) failure_ = "the recording of this flight is incomplete: " + why;
-      check_.takeBack();
+std::string FlightWriter::refusal(const FlightEvent& e) const {
+  const bool mayBeZero = e.kind == EventKind::clock || e.kind == EventKind::end;
+  if (e.pass == 0 && !mayBeZero) return "bad pass 0 (a whole number from 1)";
+  switch (e.kind) {
+    case EventKind::takeover:
+      break;
+    case EventKind::key:
+      if (!validKey(e.key))
+        return "key \"" + printable(std::string_view(&e.key, 1)) +
+               "\" is not a key the game can read";
+      break;
+    case EventKind::answer: {
+      const RecordedAnswer& a = e.answer;
+      const std::string_view kind = answerKindName(a.kind);
+      if (a.value && !validAnswerText(a.kind, a.text)) {
+        std::string why = "bad " + std::string(kind) + " answer \"" + printable(a.text) +
+                          "\" (a sign, digits and one point, at most ";
+        appendUnsigned(why, static_cast<std::uint64_t>(answerWidth(a.kind)));
+        return why + " characters)";
+      }
+      const char opens = a.kind == AnswerKind::frequency ? 'V' : 'R';
+      const bool follows = order_.any() && order_.lastKind() == EventKind::key &&
+                           order_.lastPass() == e.pass &&
+                           (lastKey_ == opens || lastKey_ == opens + ('a' - 'A'));
+      if (!follows) {
+        std::string why = "a " + std::string(kind) + " answer in pass ";
+        appendUnsigned(why, e.pass);
+        return why + " that does not follow the " + std::string(1, opens) + " key of its pass";
+      }
+      break;
     }
+    case EventKind::capture:
+      if (!std::isfinite(e.frequency)) return "bad capture frequency";
+      if (captured_) return "a second capture";
+      break;
+    case EventKind::touchdown:
+      if (!std::isfinite(e.along) || !std::isfinite(e.cross)) return "bad touchdown point";
+      break;
+    case EventKind::clock:
+      if (!std::isfinite(e.seconds)) return "bad clock";
+      break;
+    case EventKind::score:
+      if (e.score < 0 || e.score > 100) return "bad score";
+      break;
+    case EventKind::end:
+      if (parseEndingWords(endingWords(e.ending)) != e.ending) return "bad ending";
+      break;
+  }
+  return order_.refusal(e.kind, e.pass);
+}
+
+void FlightWriter::refuse(std::string_view shown, const std::string& why, bool essential) {
+  const std::string said = "the line \"" + printable(shown) + "\" would not read back: " + why;
+  if (essential)
+    turnOff("the recording of this flight stopped: " + said);
+  else if (failure_.empty())
+    failure_ = "the recording of this flight is incomplete: " + said;
+}
+
+void FlightWriter::put(const FlightEvent& e, bool essential) {
+  if (!recording()) return;
+  const std::string line = eventLine(e);
+  if (const std::string why = refusal(e); !why.empty()) {
+    refuse(std::string_view(line).substr(0, line.size() - 1), why, essential);
     return;
   }
-  if (check_.flight().lastPass > lastPass_) lastPass_ = check_.flight().lastPass;
+  order_.take(e.kind, e.pass);
+  if (e.kind == EventKind::capture) captured_ = true;
+  if (e.kind == EventKind::key) lastKey_ = e.key;
+  if (e.pass > lastPass_) lastPass_ = e.pass;
   if (const int err = writeAll(line); err != 0) {
     std::string where = "the recording of this flight stopped at pass ";
     appendUnsigned(where, lastPass_);
@@ -166,19 +225,30 @@ void FlightWriter::put(const std::string& line, bool essential) {
 }
 
 void FlightWriter::key(std::uint64_t pass, std::string_view key) {
-  if (key.empty()) return;
+  if (key.empty() || !recording()) return;
   if (key.size() != 1) {
-    std::string line = "key ";
-    appendUnsigned(line, pass);
-    put(line + ' ' + std::string(key) + '\n');
+    std::string shown = "key ";
+    appendUnsigned(shown, pass);
+    refuse(shown + ' ' + std::string(key),
+           "key \"" + printable(key) + "\" is more than one character", true);
     return;
   }
-  put(keyLine(pass, key[0]));
+  FlightEvent e = eventAt(EventKind::key, pass);
+  e.key = key[0];
+  put(e);
 }
 
 void FlightWriter::answer(std::uint64_t pass, AnswerKind kind,
                           std::optional<std::string_view> text) {
-  put(answerLine(pass, kind, text));
+  FlightEvent e = eventAt(EventKind::answer, pass);
+  e.answer.pass = pass;
+  e.answer.kind = kind;
+  if (text) {
+    e.answer.text = *text;
+    // Typed, not cancelled: the line holds the text.
+    e.answer.value = parseAnswer(*text).value_or(0);
+  }
+  put(e);
 }
 
 void FlightWriter::answerValue(std::uint64_t pass, AnswerKind kind, std::optional<float> value) {
@@ -191,20 +261,35 @@ void FlightWriter::answerValue(std::uint64_t pass, AnswerKind kind, std::optiona
 }
 
 void FlightWriter::takeover(std::uint64_t pass) {
-  put(takeoverLine(pass));
+  put(eventAt(EventKind::takeover, pass));
 }
 
 void FlightWriter::capture(std::uint64_t pass, float frequency) {
-  put(captureLine(pass, frequency), false);
+  FlightEvent e = eventAt(EventKind::capture, pass);
+  e.frequency = frequency;
+  put(e, false);
 }
 
 void FlightWriter::touchdown(std::uint64_t pass, float along, float cross) {
-  put(touchdownLine(pass, along, cross), false);
+  FlightEvent e = eventAt(EventKind::touchdown, pass);
+  e.along = along;
+  e.cross = cross;
+  put(e, false);
 }
 
-void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds) {
-  put(clockLine(pass, clockSeconds), false);
-  put(endLine(pass, ending));
+void FlightWriter::end(std::uint64_t pass, const Ending& ending, float clockSeconds,
+                       std::optional<int> score) {
+  FlightEvent clock = eventAt(EventKind::clock, pass);
+  clock.seconds = clockSeconds;
+  put(clock, false);
+  if (score) {
+    FlightEvent card = eventAt(EventKind::score, pass);
+    card.score = *score;
+    put(card, false);
+  }
+  FlightEvent last = eventAt(EventKind::end, pass);
+  last.ending = ending;
+  put(last);
   fd_.reset();
 }
 
@@ -214,7 +299,7 @@ void FlightWriter::copyReplayed(FlightEvents& events, std::uint64_t before) {
   while (const FlightEvent* e = events.next()) {
     if (e->pass >= before) return;
     if (e->kind > EventKind::capture) continue;
-    put(eventLine(*e), e->kind != EventKind::capture);
+    put(*e, e->kind != EventKind::capture);
   }
 }
 

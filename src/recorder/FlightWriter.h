@@ -9,7 +9,6 @@
 #include "posix/Descriptor.h"
 #include "recorder/Flight.h"
 #include "recorder/FlightEvents.h"
-#include "recorder/FlightParser.h"
 #include "state/Ending.h"
 
 namespace flightsim {
@@ -69,7 +68,9 @@ class FlightWriter {
   void capture(std::uint64_t pass, float frequency);
   void touchdown(std::uint64_t pass, float along, float cross);
   // The clock and the end line; the file is closed after them.
-  void end(std::uint64_t pass, const Ending& ending, float clockSeconds);
+  // score: the card's score, when the flight has a card.
+  void end(std::uint64_t pass, const Ending& ending, float clockSeconds,
+           std::optional<int> score = std::nullopt);
 
   // The events of a replayed flight before pass `before` (its keys,
   // answers, take-overs and capture), so that the flight taken over from it
@@ -82,7 +83,13 @@ class FlightWriter {
  private:
   bool checkHeader(const FlightHeader& header);
   bool writeHeader(const FlightHeader& header, int dirFd, const char* name);
-  void put(const std::string& line, bool essential = true);
+  // Why e would not read back where it comes, or "".
+  std::string refusal(const FlightEvent& e) const;
+  // Writes e's line. Without a key or an answer the file could not fly the
+  // flight on, so a refused one (essential) ends the recording; a refused
+  // summary line is only left out.
+  void put(const FlightEvent& e, bool essential = true);
+  void refuse(std::string_view shown, const std::string& why, bool essential);
   // 0, or the error that stopped the write or its sync.
   int writeAll(std::string_view bytes);
   void turnOff(std::string message);
@@ -92,9 +99,12 @@ class FlightWriter {
   std::string failure_;
   bool existed_ = false;
   WriterOptions options_;
-  // Every line passes the reader's rules before it is written, so a file
-  // written here always reads back.
-  FlightParser check_{false};
+  // The events are built typed and checked against the reader's rules
+  // before their lines are written, so a file written here always reads
+  // back.
+  EventOrder order_;
+  bool captured_ = false;
+  char lastKey_ = 0;
   std::uint64_t lastPass_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "posix/Descriptor.h"
+#include "recorder/Challenge.h"
 #include "reports/ReportTitles.h"
 #include "reports/TouchdownPosition.h"
 #include "state/ExitStatus.h"
@@ -41,6 +42,7 @@ std::string dateText(const StartTime& t) {
 }
 
 std::string startText(const FlightHeader& h) {
+  if (isChallengeFlight(h)) return "challenge";
   std::string s(startPointName(h.start));
   if (h.start != StartPoint::briefing) {
     s += ' ';
@@ -100,6 +102,7 @@ constexpr std::size_t startedWidth = 16;
 constexpr std::size_t startWidth = 11;
 constexpr std::size_t overWidth = 4;
 constexpr std::size_t timeWidth = 7;
+constexpr std::size_t scoreWidth = 5;
 constexpr std::size_t rowWidth = 80;
 
 // Text padded with blanks to width (or cut to it, ending in "...").
@@ -215,6 +218,7 @@ std::string logbookHeader() {
   column(row, "OVER", overWidth);
   column(row, "YOURS", timeWidth, true);
   column(row, "AUTO", timeWidth, true);
+  column(row, "SCORE", scoreWidth, true);
   lastColumn(row, "ENDED");
   return row;
 }
@@ -241,6 +245,14 @@ std::string logbookLine(const LogbookEntry& entry) {
   const auto time = [&](double t) { return times && t > 0 ? durationText(t) : "-"; };
   column(row, time(times ? times->player : 0), timeWidth, true);
   column(row, time(times ? times->autopilot : 0), timeWidth, true);
+  std::string score = "-";
+  if (entry.score) {
+    score.clear();
+    appendWhole(score, *entry.score);
+    if (entry.disagrees) score += '!';
+    if (entry.best) score += '*';
+  }
+  column(row, score, scoreWidth, true);
   lastColumn(row, r.torn ? endText(f) + " (cut short)" : endText(f));
   return row;
 }
@@ -290,7 +302,7 @@ bool newerFlight(const LogbookEntry& a, const LogbookEntry& b) {
 }
 
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion,
-                    StartRule startRule) {
+                    StartRule startRule, ScoreRule scoreRule, bool verify) {
   Logbook book;
   book.directory = dir;
   Descriptor fd = openHigh(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -326,12 +338,149 @@ Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVe
     LogbookEntry entry;
     entry.read = readFlightFileAt(::dirfd(listing), name.c_str(), shown(name), options);
     entry.created = creationTime(::dirfd(listing), name.c_str());
+    // Only a flight that reached an approach has a card.
+    if (entry.read.flight && entry.read.flight->score) {
+      entry.recorded = entry.read.flight->score->score;
+      entry.score = entry.recorded;
+    }
+    if (scoreRule && entry.read.flight && entry.read.flight->capture &&
+        (verify || !entry.recorded)) {
+      entry.score = scoreRule(dir / name);
+    }
+    if (verify && entry.recorded) entry.disagrees = entry.score != entry.recorded;
     entry.name = std::move(name);
     book.entries.push_back(std::move(entry));
   }
   ::closedir(listing);
   std::sort(book.entries.begin(), book.entries.end(), newerFlight);
   return book;
+}
+
+namespace {
+
+std::optional<float> approachOf(const LogbookEntry& e) {
+  if (!e.read.flight || !e.read.flight->capture) return std::nullopt;
+  return e.read.flight->capture->frequency;
+}
+
+}  // namespace
+
+void keepApproach(Logbook& book, float freq) {
+  std::erase_if(book.entries, [freq](const LogbookEntry& e) { return approachOf(e) != freq; });
+}
+
+void markBest(Logbook& book) {
+  // Newest first: the first of the best scores is the newest.
+  for (LogbookEntry& e : book.entries) {
+    e.best = false;
+    if (!e.score) continue;
+    bool better = true;
+    for (const LogbookEntry& o : book.entries) {
+      if (&o == &e) break;
+      if (o.score && approachOf(o) == approachOf(e) && *o.score >= *e.score) better = false;
+    }
+    for (const LogbookEntry& o : book.entries) {
+      if (o.score && approachOf(o) == approachOf(e) && *o.score > *e.score) better = false;
+    }
+    e.best = better;
+  }
+}
+
+std::string logbookTotals(const Logbook& book) {
+  std::size_t flights = 0, damaged = 0, landings = 0;
+  double seconds = 0;
+  struct Approach {
+    float freq;
+    int attempts = 0;
+    std::optional<int> best, last;
+  };
+  std::vector<Approach> approaches;
+  // Oldest first, so that the last score is the newest flight's.
+  for (auto it = book.entries.rbegin(); it != book.entries.rend(); ++it) {
+    const LogbookEntry& e = *it;
+    if (!e.read.flight) {
+      ++damaged;
+      continue;
+    }
+    ++flights;
+    const Flight& f = *e.read.flight;
+    if (f.end && f.end->ending == Ending::outcome(0)) ++landings;
+    if (const std::optional<FlightTimes> t = flightTimes(f)) seconds += t->player + t->autopilot;
+    const std::optional<float> freq = approachOf(e);
+    if (!freq) continue;
+    auto a = std::find_if(approaches.begin(), approaches.end(),
+                          [&](const Approach& x) { return x.freq == *freq; });
+    if (a == approaches.end())
+      a = approaches.insert(approaches.end(), Approach{*freq, 0, std::nullopt, std::nullopt});
+    ++a->attempts;
+    if (e.score) {
+      a->last = e.score;
+      if (!a->best || *e.score > *a->best) a->best = e.score;
+    }
+  }
+  std::string out = "Totals: ";
+  appendUnsigned(out, flights);
+  out += flights == 1 ? " flight" : " flights";
+  if (damaged > 0) {
+    out += " (and ";
+    appendUnsigned(out, damaged);
+    out += " damaged)";
+  }
+  out += ", ";
+  appendUnsigned(out, landings);
+  out += landings == 1 ? " landing" : " landings";
+  out += ", flight time " + durationText(seconds) + "\n";
+  // The daily challenges apart, newest first: the day, the seed that day
+  // flew and the score, to compare with friends who flew it.
+  std::string challenges;
+  for (const LogbookEntry& e : book.entries) {
+    if (!e.read.flight || !isChallengeFlight(e.read.flight->header)) continue;
+    const FlightHeader& h = e.read.flight->header;
+    std::string row;
+    column(row, dateText(*h.date).substr(0, 10), 10);
+    std::string seed;
+    appendUnsigned(seed, h.seed);
+    column(row, seed, 20, true);
+    std::string score = "-";
+    if (e.score) {
+      score.clear();
+      appendWhole(score, *e.score);
+    }
+    column(row, score, scoreWidth, true);
+    challenges += row + "\n";
+  }
+  if (!challenges.empty()) {
+    std::string head;
+    column(head, "CHALLENGE", 10);
+    column(head, "SEED", 20, true);
+    column(head, "SCORE", scoreWidth, true);
+    out += head + "\n" + challenges;
+  }
+  if (approaches.empty()) return out;
+  std::sort(approaches.begin(), approaches.end(),
+            [](const Approach& a, const Approach& b) { return a.freq < b.freq; });
+  out += "APPROACH  ATTEMPTS   BEST   LAST\n";
+  for (const Approach& a : approaches) {
+    std::string row;
+    std::string freq;
+    appendFloat(freq, a.freq);
+    column(row, freq, 8);
+    std::string n;
+    appendWhole(n, a.attempts);
+    column(row, n, 8, true);
+    const auto score = [](const std::optional<int>& v) {
+      std::string t = "-";
+      if (v) {
+        t.clear();
+        appendWhole(t, *v);
+      }
+      return t;
+    };
+    column(row, score(a.best), scoreWidth, true);
+    column(row, score(a.last), scoreWidth, true);
+    out += row + "\n";
+  }
+  return out;
 }
 
 std::string logbookText(const Logbook& book, bool longForm) {
@@ -341,6 +490,19 @@ std::string logbookText(const Logbook& book, bool longForm) {
   for (const LogbookEntry& e : book.entries) {
     out += logbookLine(e) + '\n';
     if (longForm) out += logbookDetails(e) + '\n';
+  }
+  out += logbookTotals(book);
+  for (const LogbookEntry& e : book.entries) {
+    if (!e.disagrees) continue;
+    std::string line = "DISAGREES: " + shown(e.name) + ": its score line says ";
+    appendWhole(line, *e.recorded);
+    line += ", it flies ";
+    if (e.score) {
+      appendWhole(line, *e.score);
+    } else {
+      line += "no card";
+    }
+    out += line + "\n";
   }
   return out;
 }

@@ -18,7 +18,20 @@ struct LogbookEntry {
   // When the file was made, in nanoseconds since 1970, where the file
   // system keeps it: the flight's start to the sub-second.
   std::optional<std::int64_t> created;
+  // The score of its approach and landing card; nothing for a flight that
+  // has none (or a logbook read without scores).
+  std::optional<int> score;
+  // The score its file's score line gives, when it has one; read with
+  // verify, a file whose line disagrees with what it flies is flagged.
+  std::optional<int> recorded;
+  bool disagrees = false;
+  // The best score of its approach in the listing.
+  bool best = false;
 };
+
+// The card's score of the flight file at path (read whole and re-flown),
+// or nothing when it has none.
+using ScoreRule = std::optional<int> (*)(const std::filesystem::path& path);
 
 // Newest first: by the recorded start time, within its second by when the
 // file was made, then by the number a clash of names gave it.
@@ -37,14 +50,30 @@ struct Logbook {
 // and tables, *.svg and *.csv, aside), each checked whole, none re-flown.
 // startRule: the files this program cannot fly are listed as refused, as a
 // replay refuses them.
+// scoreRule: the score of each flight that reached an approach and whose
+// file has no score line (with verify, of every such flight, each checked
+// against its line).
 Logbook readLogbook(const std::filesystem::path& dir, std::string_view programVersion = {},
-                    StartRule startRule = nullptr);
+                    StartRule startRule = nullptr, ScoreRule scoreRule = nullptr,
+                    bool verify = false);
+
+// Only the flights captured by the approach at freq (the others left out).
+void keepApproach(Logbook& book, float freq);
+
+// Marks the best score of each approach (the newest of equal ones).
+void markBest(Logbook& book);
 
 // The listing as printed: a title line, a header and one row a flight of at
 // most 80 columns, or the line that says there are none. With longForm,
 // each row is followed by one of the file's name, the seed, the approach
 // flown, the touchdown point and the whole of how it ended.
+// The rows end with the totals (logbookTotals).
 std::string logbookText(const Logbook& book, bool longForm = false);
+
+// The totals of a listing: the flights, the damaged ones apart, the
+// landings and the flight time; then, for each approach, the attempts, the
+// best score and the last.
+std::string logbookTotals(const Logbook& book);
 
 // The header of the rows.
 std::string logbookHeader();

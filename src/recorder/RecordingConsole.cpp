@@ -82,11 +82,11 @@ std::optional<TypedNumber> RecordingConsole::readNumber(std::string_view prompt,
   return typed;
 }
 
-void RecordingConsole::finish(const Ending& ending) {
+void RecordingConsole::finish(const Ending& ending, std::optional<int> score) {
   noteCapture();
   if (fs_ != nullptr && ending.kind == Ending::Kind::outcome && reportShowsPosition(ending.code))
     writer_.touchdown(pass_, fs_->touchdownAlong, fs_->touchdownCross);
-  writer_.end(pass_, ending, fs_ != nullptr ? fs_->clockSec : 0);
+  writer_.end(pass_, ending, fs_ != nullptr ? fs_->clockSec : 0, score);
 }
 
 }  // namespace flightsim

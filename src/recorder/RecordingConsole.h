@@ -59,7 +59,7 @@ class RecordingConsole : public Console {
 
   // After the run: a capture in its last pass, the touchdown for the
   // reports that show a position, the clock and the end line.
-  void finish(const Ending& ending);
+  void finish(const Ending& ending, std::optional<int> score = std::nullopt);
 
   // The game's key reads so far.
   std::uint64_t pass() const { return pass_; }

@@ -10,7 +10,8 @@ namespace flightsim::exitstatus {
 
 // After any report (and a logbook or a debrief written).
 inline constexpr int report = 0;
-// No terminal to play on, a file not written, a practice start not reached.
+// No terminal to play on, a file not written, a practice start not reached,
+// a card asked of a flight that never reached the approach.
 inline constexpr int failed = 1;
 // A bad option, a flight file refused.
 inline constexpr int badOption = 2;
@@ -55,8 +56,8 @@ inline constexpr Meaning meanings[] = {
     {brokenPipe, "when the --vt52 output pipe closes", "broken pipe"},
     {badOption, "for a bad option or a flight file that cannot be flown", ""},
     {failed,
-     "when there is no terminal to play on, a file cannot be written or the autopilot did not "
-     "reach a practice start",
+     "when there is no terminal to play on, a file cannot be written, the autopilot did not "
+     "reach a practice start or a flight has no card",
      ""},
 };
 

@@ -68,6 +68,12 @@ TEST(DemoTerminal, TheDemoLandsAndGivesTheTerminalBack) {
   const std::string text = pane.text();
   EXPECT_NE(text.find("YOU MADE IT"), std::string::npos) << text;
   EXPECT_EQ(text.find("DEMO"), std::string::npos) << text;
+  // Below the report, once the terminal is given back: the card's summary.
+  const std::size_t card = text.find(
+      "Approach card 100/100: 1000 ft stable, 500 ft stable, "
+      "touchdown smooth\n");
+  EXPECT_NE(card, std::string::npos) << text;
+  EXPECT_GT(card, text.find("YOU MADE IT")) << text;
   expectTerminalRestored(pane);
 
   const Flight demo = flightsim::testing::readBack(dir / "d.flight");
@@ -76,6 +82,9 @@ TEST(DemoTerminal, TheDemoLandsAndGivesTheTerminalBack) {
   EXPECT_TRUE(demo.takeovers.empty());
   ASSERT_TRUE(demo.end);
   EXPECT_EQ(demo.end->ending, Ending::outcome(0));
+  // The card's score, graded as it flew, before the end.
+  ASSERT_TRUE(demo.score);
+  EXPECT_EQ(*demo.score, (ScoreEvent{demo.end->pass, 100}));
   const Flight pilot = autopilotFlight(3, 112.8f);
   EXPECT_EQ(demo.keys, pilot.keys);
   EXPECT_EQ(demo.answers, pilot.answers);
@@ -100,6 +109,7 @@ TEST(DemoTerminal, Vt52DemoSendsOnlyTheGamesBytesAndReplays) {
       << "the streams differ from byte "
       << std::mismatch(out1.begin(), out1.end(), out2.begin(), out2.end()).first - out1.begin();
   EXPECT_EQ(out1.find("DEMO"), std::string::npos);
+  EXPECT_EQ(out1.find("Approach card"), std::string::npos);
   EXPECT_EQ(out2.find("REPLAY"), std::string::npos);
   EXPECT_NE(out1.find("YOU MADE IT"), std::string::npos);
 }

@@ -8,12 +8,8 @@
 #include "app/TmuxPane.h"
 #include "autopilot/Plan.h"
 #include "debrief/CsvTable.h"
-#include "debrief/PassCollector.h"
-#include "program/Program.h"
 #include "recorder/FlightFixtures.h"
 #include "replay/FlightParts.h"
-#include "replay/QuietConsole.h"
-#include "replay/ReplayConsole.h"
 #include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 
@@ -63,15 +59,8 @@ std::filesystem::path landing(const TempDir& dir, const std::string& name) {
 // The table of a flight as the replay flies it, in this process.
 std::string replayedTable(const std::filesystem::path& file) {
   const Flight flight = flightsim::testing::readBack(file);
-  QuietConsole quiet;
   FlightParts parts(flight);
-  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  parts.addTo(replay);
-  debrief::PassCollector collector(replay);
-  SeededRandom random(flight.header.seed);
-  Sim sim(collector, random);
-  collector.attach(sim);
-  return debrief::csvText(collector.finish(runProgram(sim)));
+  return debrief::csvText(flightsim::testing::reflyUnseen(flight, parts).record);
 }
 
 TEST(Commands, TheOptionsOfTheNewCommandsThatDoNotGoTogether) {
@@ -151,10 +140,10 @@ TEST(Commands, BadPracticeStartsAndApproachesAreRefused) {
       {"--demo --approach=",
        "bad --approach value '' (the frequency of an approach: " + approaches + ")"},
       {"--demo --start final",
-       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
+       "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
       {"--start gate --replay last",
-       "only one of --demo, --start, --replay, --logbook and --debrief at a time"},
-      {"--approach 112.8", "--approach goes only with --demo or --start"},
+       "only one of --demo, --start, --replay, --logbook, --debrief and --card at a time"},
+      {"--approach 112.8", "--approach goes only with --demo, --start or --logbook"},
   };
   for (const Case& c : cases) {
     const Outcome o = run(home.path(), c.args);
@@ -195,10 +184,11 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   const std::string rows =
       "Flights recorded in " + flights +
       ", newest first:\n"
-      "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+      "STARTED           START        OVER    YOURS     AUTO  SCORE  ENDED\n"
       "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
-      "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
-      "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n";
+      "2026-12-02 10:00  briefing           0:00:10        -      -  quit by the pla...\n"
+      "2026-12-01 10:00  briefing           0:00:36        -      -  TAKEOFF FAILED:...\n"
+      "Totals: 2 flights (and 1 damaged), 0 landings, flight time 0:00:46\n";
   o = run(home.path(), "--logbook");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, rows);
@@ -208,13 +198,14 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
   EXPECT_EQ(o.out,
             "Flights recorded in " + flights +
                 ", newest first:\n"
-                "STARTED           START        OVER    YOURS     AUTO  ENDED\n"
+                "STARTED           START        OVER    YOURS     AUTO  SCORE  ENDED\n"
                 "2026-12-03 10:00  DAMAGED: line 8: pass 4 after pass 5: the passes go backwards\n"
                 "  c.flight  seed 7\n"
-                "2026-12-02 10:00  briefing           0:00:10        -  quit by the player (st...\n"
+                "2026-12-02 10:00  briefing           0:00:10        -      -  quit by the pla...\n"
                 "  b.flight  seed 7  quit by the player (status 3)\n"
-                "2026-12-01 10:00  briefing           0:00:36        -  TAKEOFF FAILED: OFF TH...\n"
-                "  a.flight  seed 7  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS END\n");
+                "2026-12-01 10:00  briefing           0:00:36        -      -  TAKEOFF FAILED:...\n"
+                "  a.flight  seed 7  TAKEOFF FAILED: OFF THE RUNWAY OR PAST ITS END\n"
+                "Totals: 2 flights (and 1 damaged), 0 landings, flight time 0:00:46\n");
   EXPECT_EQ(run(home.path(), "--long").status, 2);
   EXPECT_EQ(snapshot(home / "state"), before);
 
@@ -247,10 +238,25 @@ TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
   EXPECT_EQ(xmllint((home / "landing.svg").string()), "");
   EXPECT_NE(svg.find("YOU MADE IT"), std::string::npos);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // The card beside the title, its gates on the height chart.
+  EXPECT_NE(svg.find("Approach card 100/100: 1000 ft stable, 500 ft stable, touchdown smooth"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">1000 FT STABLE<"), std::string::npos);
+  EXPECT_NE(svg.find(">500 FT STABLE<"), std::string::npos);
 
   o = run(home.path(), "--debrief landing.flight --csv -o table.csv");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "debrief written to table.csv\n");
+  EXPECT_EQ(o.out, "debrief written to table.csv\ncard written to table.card.csv\n");
+  // The card's values for a spreadsheet, in a file of their own.
+  const std::string cardCsv = readFile((home / "table.card.csv").string());
+  EXPECT_TRUE(
+      cardCsv.starts_with("section,criterion,value,limit,verdict,points,weight\n"
+                          "card,score,100,0 to 100,,100,100\n"))
+      << cardCsv;
+  EXPECT_NE(cardCsv.find("\n1000 ft,configuration,\"flaps down, wheels down\",\"flaps down, "
+                         "wheels down\",ok,4,4\n"),
+            std::string::npos)
+      << cardCsv;
   const std::string csv = readFile((home / "table.csv").string());
   EXPECT_TRUE(csv.starts_with(std::string(debrief::csvHeader()) + "\n")) << csv.substr(0, 200);
   EXPECT_EQ(csv, replayedTable(file));
@@ -260,7 +266,9 @@ TEST(Commands, DebriefDrawsTheFlightAndTablesItAsTheReplayFliesIt) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(readFile((home / "landing.csv").string()), csv);
   auto now = snapshot(home.path());
-  for (const char* made : {"landing.svg", "table.csv", "landing.csv"})
+  EXPECT_EQ(readFile((home / "landing.card.csv").string()), cardCsv);
+  for (const char* made :
+       {"landing.svg", "table.csv", "landing.csv", "table.card.csv", "landing.card.csv"})
     now.erase((home / made).string());
   EXPECT_EQ(now, before);
 }

@@ -199,6 +199,8 @@ TEST(Options, HelpAndVersionPrintToStdout) {
     // The host's keys and the status of a quit.
     EXPECT_NE(help.out.find("QUIT THE FLIGHT? (Y/N)"), std::string::npos) << args;
     EXPECT_NE(help.out.find("3 after quitting with Escape and Y"), std::string::npos) << args;
+    // -o -, so that a debrief can be piped.
+    EXPECT_NE(help.out.find("write to OUT; - is the standard output"), std::string::npos) << args;
     EXPECT_EQ(help.err, "") << args;
     // Read in an 80-column terminal without a line wrapped.
     std::istringstream lines(help.out);

@@ -71,13 +71,24 @@ class RandomKeys : public Console {
 
 TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   // Under the sanitizers a pass costs ten times as much; a quarter of the
-  // passes still takes every phase through many runs.
+  // passes still takes every phase through many runs. The runs of the first
+  // 250000 passes end in 5 different ways, those of a million in 7 (a
+  // change to the game's maths moves these: it took the million from 9 to
+  // 7); the autopilot alone ends every run the same way.
 #ifdef FLIGHTSIM_SANITIZED
   long target = 250000;
+  std::size_t leastEndings = 4;
 #else
   long target = 1000000;
+  std::size_t leastEndings = 6;
 #endif
-  if (const char* env = std::getenv("FLIGHTSIM_SOAK_PASSES")) target = std::atol(env);
+  // More passes fly the same runs and more; fewer fly only the first of
+  // them, whose ends are not counted here, so they are not checked.
+  if (const char* env = std::getenv("FLIGHTSIM_SOAK_PASSES")) {
+    const long asked = std::atol(env);
+    if (asked < target) leastEndings = 0;
+    target = asked;
+  }
   std::mt19937 gen(20261222);
   std::map<std::pair<int, int>, int> endings;
   long passes = 0;
@@ -125,9 +136,7 @@ TEST(Soak, RandomKeysAndAnswersKeepTheStateFiniteAndTheDrawingOnScreen) {
   for (const auto& [k, n] : endings)
     seen +=
         std::to_string(k.first) + "/" + std::to_string(k.second) + ":" + std::to_string(n) + " ";
-  if (runs >= 200) {
-    EXPECT_GE(endings.size(), 8u) << runs << " runs: " << seen;
-  }
+  EXPECT_GE(endings.size(), leastEndings) << runs << " runs: " << seen;
   std::cout << runs << " runs, " << passes << " passes; endings (kind/code:runs) " << seen << "\n";
 }
 

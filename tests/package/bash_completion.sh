@@ -50,7 +50,7 @@ expect "approach frequencies by prefix" $'115.5\n115.9' flightsim --demo --appro
 expect "practice start points" $'final\ngate' flightsim --start ''
 # The recorded flights, "last", and the flight files and directories here.
 flights=$(printf '%s\n' "$XDG_STATE_HOME"/flightsim/flights/*.flight here.flight last home state | sort)
-for option in --replay --debrief; do
+for option in --replay --debrief --card --compare; do
   expect "recorded flights after $option" "$flights" flightsim $option ''
 done
 expect "last by prefix" "last" flightsim --replay la

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "recorder/FlightFormat.h"
+
 namespace flightsim::testing {
 
 // A fresh directory of its own for each test, removed afterwards.
@@ -111,6 +113,18 @@ inline void tell(int fd, const std::string& text) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// The header of sampleFlight, without its date line and with it.
+inline constexpr const char* undatedSampleHeader =
+    "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+inline FlightHeader sampleHeader() {
+  FlightHeader h;
+  h.program = "1.0.0";
+  h.seed = 7;
+  h.pace = 0.5;
+  h.date = StartTime{2026, 12, 1, 16, 3, 22, 60};
+  return h;
 }
 
 // A flight of a few keys and answers, the way the writer lays it out.

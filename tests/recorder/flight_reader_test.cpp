@@ -17,8 +17,7 @@ using testing::sampleFlight;
 using testing::TempDir;
 using testing::writeFile;
 
-constexpr const char* head =
-    "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+constexpr const char* head = testing::undatedSampleHeader;
 
 // 100 MB of noise: random bytes at the start (a line end among them, now
 // and then), then holes that read as zeros.

@@ -19,8 +19,7 @@ using testing::sampleFlight;
 using testing::TempDir;
 using testing::writeFile;
 
-constexpr const char* head =
-    "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+constexpr const char* head = testing::undatedSampleHeader;
 
 // The lines of every event the source gives.
 std::string lines(FlightEvents& events) {

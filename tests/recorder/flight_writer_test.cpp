@@ -8,31 +8,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <thread>
 
+#include "console/LineInput.h"
 #include "recorder/FlightDirectory.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
+#include "state/ExitStatus.h"
 
 namespace flightsim {
 namespace {
 
 using testing::inChild;
 using testing::readFile;
+using testing::sampleHeader;
 using testing::tell;
 using testing::TempDir;
 using testing::writeFile;
-
-FlightHeader sampleHeader() {
-  FlightHeader h;
-  h.program = "1.0.0";
-  h.seed = 7;
-  h.pace = 0.5;
-  h.date = StartTime{2026, 12, 1, 16, 3, 22, 60};
-  return h;
-}
 
 // The sample flight's events, given to a writer.
 void flySample(FlightWriter& w) {
@@ -323,6 +318,25 @@ TEST(FlightWriter, LinesThatWouldNotReadBack) {
          w.answer(2, AnswerKind::frequency, "12345678");
        },
        false, "bad frequency answer"},
+      {"an answer without its key",
+       [](FlightWriter& w) {
+         w.key(2, "F");
+         w.answer(2, AnswerKind::frequency, "112.8");
+       },
+       false, "does not follow the V key"},
+      {"a radial answer after the V key",
+       [](FlightWriter& w) {
+         w.key(2, "v");
+         w.answer(2, AnswerKind::radial, "12");
+       },
+       false, "does not follow the R key"},
+      {"a key at pass 0", [](FlightWriter& w) { w.key(0, "F"); }, false, "bad pass 0"},
+      {"a second capture",
+       [](FlightWriter& w) {
+         w.capture(2, 112.8f);
+         w.capture(3, 115.9f);
+       },
+       true, "a second capture"},
       {"a touchdown that is not a number",
        [](FlightWriter& w) { w.touchdown(3, std::nanf(""), 0); }, true, "bad touchdown point"},
   };
@@ -339,6 +353,103 @@ TEST(FlightWriter, LinesThatWouldNotReadBack) {
     EXPECT_EQ(r.flight->keyAt(1), "B") << c.name;
     EXPECT_EQ(r.flight->end.has_value(), c.stillRecording) << c.name;
   }
+}
+
+// The writer builds each line from its typed event and no longer reads it
+// back: every kind of event, with the values at the edges of what its line
+// holds, reads back as what was given, under every ending.
+TEST(FlightWriter, EveryEventReadsBackAsGiven) {
+  // The flight the reader must find, built by hand.
+  Flight given;
+  given.header = sampleHeader();
+  std::uint64_t pass = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (!validKey(static_cast<char>(c))) continue;
+    given.keys.push_back({++pass, static_cast<char>(c)});
+  }
+  const auto typed = [&](AnswerKind kind, const char* text) {
+    const char key = kind == AnswerKind::frequency ? 'v' : 'R';
+    given.keys.push_back({++pass, key});
+    RecordedAnswer a{pass, kind, text, std::nullopt};
+    if (*text != '\0') a.value = parseAnswer(text);
+    given.answers.push_back(a);
+  };
+  for (const char* text : {"112.8", "-.5", "+1234.5", "9999999", "0", ""})
+    typed(AnswerKind::frequency, text);
+  for (const char* text : {"359", "-9.", ".5", ""}) typed(AnswerKind::radial, text);
+  // A take-over with its key in the same pass, and one alone.
+  given.takeovers = {pass, pass + 3};
+  given.capture = CaptureEvent{pass + 3, 108.1f};
+  pass += 5;
+  given.keys.push_back({pass, 'F'});
+  given.touchdown = TouchdownEvent{pass, -std::numeric_limits<float>::max(),
+                                   std::numeric_limits<float>::denorm_min()};
+  given.clock = ClockEvent{pass, 30331.2f};
+  given.keyCount = given.keys.size();
+  given.answerCount = given.answers.size();
+  given.firstTakeover = given.takeovers.front();
+  given.lastTakeover = given.takeovers.back();
+  given.takeoverCount = given.takeovers.size();
+  given.lastPass = pass;
+
+  const Ending endings[] = {Ending::outcome(0),        Ending::outcome(10),
+                            Ending::takeoffFailure(1), Ending::takeoffFailure(2),
+                            Ending::trimAbort(),       Ending::interrupted(exitstatus::quit),
+                            Ending::interrupted(1),    Ending::interrupted(255)};
+  TempDir tmp;
+  int i = 0;
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(endingWords(ending));
+    Flight expected = given;
+    expected.end = EndEvent{pass, ending};
+    // A report's flight has its card's score after the clock.
+    if (ending.kind == Ending::Kind::outcome) expected.score = ScoreEvent{pass, 87};
+    FlightWriter w = FlightWriter::toFile(tmp / testing::flightName("e", i++), given.header);
+    // Given to the writer the way the game gives them: in pass order.
+    FlightEventsOf events(expected);
+    while (const FlightEvent* e = events.next()) {
+      switch (e->kind) {
+        case EventKind::takeover:
+          w.takeover(e->pass);
+          break;
+        case EventKind::key:
+          w.key(e->pass, std::string(1, e->key));
+          break;
+        case EventKind::answer:
+          w.answer(
+              e->pass, e->answer.kind,
+              e->answer.value ? std::optional<std::string_view>(e->answer.text) : std::nullopt);
+          break;
+        case EventKind::capture:
+          w.capture(e->pass, e->frequency);
+          break;
+        case EventKind::touchdown:
+          w.touchdown(e->pass, e->along, e->cross);
+          break;
+        case EventKind::clock:
+        case EventKind::score:
+          break;  // written by end()
+        case EventKind::end:
+          w.end(e->pass, e->ending, expected.clock->seconds,
+                expected.score ? std::optional<int>(expected.score->score) : std::nullopt);
+          break;
+      }
+    }
+    EXPECT_TRUE(w.failure().empty()) << w.failure();
+    const ReadResult r = readFlightFile(w.path());
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(*r.flight, expected);
+    EXPECT_EQ(readFile(w.path()), flightText(expected));
+  }
+
+  // A run over before its first pass: its clock and end at pass 0.
+  FlightWriter w = FlightWriter::toFile(tmp / "zero.flight", given.header);
+  w.end(0, Ending::interrupted(130), 0);
+  const ReadResult r = readFlightFile(w.path());
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.flight->end, (EndEvent{0, Ending::interrupted(130)}));
+  EXPECT_EQ(r.flight->clock, (ClockEvent{0, 0}));
 }
 
 TEST(FlightWriter, AnswerFromItsValue) {

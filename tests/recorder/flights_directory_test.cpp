@@ -18,17 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
+using testing::sampleHeader;
 using testing::TempDir;
 using testing::writeFile;
-
-FlightHeader header() {
-  FlightHeader h;
-  h.program = "1.0.0";
-  h.seed = 7;
-  h.pace = 0.5;
-  h.date = StartTime{2026, 12, 1, 16, 3, 22, 60};
-  return h;
-}
 
 mode_t modeOf(const fs::path& p) {
   struct stat st {};
@@ -120,7 +112,7 @@ TEST_F(FlightsDirectory, RefusesWhatAnotherUserCouldHavePlanted) {
     EXPECT_FALSE(fd) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     // The writer given what was refused records nothing, and says why.
-    FlightWriter w = FlightWriter::inDirectory(fd, dir, error, header());
+    FlightWriter w = FlightWriter::inDirectory(fd, dir, error, sampleHeader());
     EXPECT_FALSE(w.recording()) << c.name;
     EXPECT_EQ(w.failure(), "this flight is not recorded: " + error) << c.name;
     EXPECT_TRUE(fs::is_empty(elsewhere)) << c.name;
@@ -156,12 +148,12 @@ TEST_F(NoUmask, EachLineReachesTheFileAtOnceAndTheFileIsPrivate) {
   const fs::path dir = tmp / "state" / "flightsim" / "flights";
   const Descriptor fd = openFlightsDirectory(dir, error);
   ASSERT_TRUE(fd) << error;
-  FlightWriter writers[2] = {FlightWriter::inDirectory(fd, dir, error, header()),
-                             FlightWriter::toFile(tmp / "given.flight", header())};
+  FlightWriter writers[2] = {FlightWriter::inDirectory(fd, dir, error, sampleHeader()),
+                             FlightWriter::toFile(tmp / "given.flight", sampleHeader())};
   for (FlightWriter& w : writers) {
     ASSERT_TRUE(w.recording()) << w.failure();
     EXPECT_EQ(modeOf(w.path()), 0600u) << w.path();
-    std::string expected = headerLines(header());
+    std::string expected = headerLines(sampleHeader());
     EXPECT_EQ(readFile(w.path()), expected);
     w.key(12, "L");
     expected += "key 12 L\n";

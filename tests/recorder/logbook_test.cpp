@@ -78,16 +78,16 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
   EXPECT_TRUE(book.error.empty()) << book.error;
   // clang-format off
   const std::vector<std::string> expected = {
-      "2026-12-01 15:30  final 115.9        0:04:20        -  YOU ACCIDENTLY STALLED...",
-      "2026-12-01 16:03  briefing           0:26:31        -  YOU MADE IT",
-      "2026-11-30 09:00  demo 112.8   yes   0:00:33  0:06:17  YOU FLEW INTO THE GROUND",
-      "2026-11-30 09:00  briefing           0:00:49        -  TAKEOFF FAILED: THE TA...",
-      "2026-11-30 09:00  briefing           0:01:48        -  FLIGHT ABORTED",
-      "2026-11-30 09:00  gate 109.15        2:01:00        -  interrupted: Ctrl-C (s...",
-      "2026-11-30 09:00  briefing           0:00:08        -  quit by the player (st...",
-      "2026-11-30 09:00  briefing                 -        -  no end recorded (the f...",
+      "2026-12-01 15:30  final 115.9        0:04:20        -      -  YOU ACCIDENTLY ...",
+      "2026-12-01 16:03  briefing           0:26:31        -      -  YOU MADE IT",
+      "2026-11-30 09:00  demo 112.8   yes   0:00:33  0:06:17      -  YOU FLEW INTO T...",
+      "2026-11-30 09:00  briefing           0:00:49        -      -  TAKEOFF FAILED:...",
+      "2026-11-30 09:00  briefing           0:01:48        -      -  FLIGHT ABORTED",
+      "2026-11-30 09:00  gate 109.15        2:01:00        -      -  interrupted: Ct...",
+      "2026-11-30 09:00  briefing           0:00:08        -      -  quit by the pla...",
+      "2026-11-30 09:00  briefing                 -        -      -  no end recorded...",
       "2026-11-30 09:00  DAMAGED: line 8: pass 2 after pass 3: the passes go backwards",
-      "2026-11-30 09:00  briefing                 -        -  no end recorded",
+      "2026-11-30 09:00  briefing                 -        -      -  no end recorded",
       "(no date)         DAMAGED: line 1: not a flight file (its first line is not \"...",
       "(no date)         DAMAGED: a directory, not a flight file",
   };
@@ -109,7 +109,7 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
   // clang-format on
   ASSERT_EQ(book.entries.size(), expected.size());
   std::string text = "Flights recorded in " + f.dir.path().string() + ", newest first:\n" +
-                     "STARTED           START        OVER    YOURS     AUTO  ENDED\n";
+                     "STARTED           START        OVER    YOURS     AUTO  SCORE  ENDED\n";
   std::string longText = text;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(logbookLine(book.entries[i]), expected[i]) << "line " << i;
@@ -118,6 +118,15 @@ TEST(Logbook, EachKindOfFlightAndDamage) {
     text += expected[i] + "\n";
     longText += expected[i] + "\n" + details[i] + "\n";
   }
+  // The totals: the damaged files apart, each approach with its attempts
+  // (read without scores here, so none has one).
+  const std::string totals =
+      "Totals: 9 flights (and 3 damaged), 1 landing, flight time 2:41:26\n"
+      "APPROACH  ATTEMPTS   BEST   LAST\n"
+      "112.8            1      -      -\n"
+      "115.9            1      -      -\n";
+  text += totals;
+  longText += totals;
   EXPECT_EQ(logbookText(book), text);
   EXPECT_EQ(logbookText(book, true), longText);
 }

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "autopilot/PilotKeys.h"
-#include "debrief/PassCollector.h"
 #include "program/Program.h"
 #include "recorder/FlightFixtures.h"
 #include "replay/FlightParts.h"
-#include "replay/QuietConsole.h"
 #include "support/AutopilotKeys.h"
+#include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 #include "support/Golden.h"
 
@@ -110,23 +109,22 @@ TEST(PracticeReplay, ADebriefReFliesTheWayThereAndThePlayersPart) {
   const testing::PracticeRecording flown =
       testing::recordPracticeFlight(4, 112.8f, PracticePoint::final, host, dir / "p.flight");
   ASSERT_EQ(flown.ending, Ending::outcome(3));
+  ASSERT_TRUE(flown.handOver);
   const Flight f = testing::readBack(dir / "p.flight");
+  ASSERT_TRUE(f.end);
 
   FlightParts parts(f);
   ASSERT_NE(parts.pilot(), nullptr);
-  QuietConsole quiet;
-  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
-  parts.addTo(replay);
-  debrief::PassCollector collector(replay);
-  SeededRandom random(f.header.seed);
-  Sim sim(collector, random);
-  collector.attach(sim);
-  const Ending ending = runProgram(sim);
-  const debrief::FlightRecord record = collector.finish(ending);
-  EXPECT_EQ(ending, Ending::outcome(3));
+  const testing::Reflown reflown = testing::reflyUnseen(f, parts);
+  const debrief::FlightRecord& record = reflown.record;
+  EXPECT_EQ(reflown.ending, Ending::outcome(3));
   EXPECT_EQ(parts.wentDifferently(), "");
   EXPECT_EQ(parts.pilot()->reachedAt(), flown.handOver->pass);
   ASSERT_EQ(record.passes.size(), f.end->pass);
+  // The samples looked at below: the first, the hand-over's and the one
+  // before it.
+  ASSERT_GE(flown.handOver->pass, 2u);
+  ASSERT_GE(record.passes.size(), flown.handOver->pass);
   EXPECT_EQ(record.passes.front().pass, 1);
   EXPECT_EQ(record.passes.front().phase, debrief::PassPhase::departure);
   const debrief::PassSample& first = record.passes.at(flown.handOver->pass - 1);

@@ -54,20 +54,13 @@ TEST(RecordReplay, EveryRunOfTheFixtureRecordsAndReplaysToTheSameEnd) {
     if (line.empty() || line.front() == '#') continue;
     const auto run = testing::parseRun(line);
     ASSERT_TRUE(run);
-    // Named members, not a structured binding: clang 14 cannot capture one.
     const auto& inputs = run->first;
     const auto& recorded = run->second;
     SCOPED_TRACE("seed " + std::to_string(inputs.seed));
     const std::filesystem::path file = dir / ("run" + std::to_string(runs++) + ".flight");
 
     testing::StreamConsole flown;
-    flown.answers.assign(inputs.answers.begin(), inputs.answers.end());
-    std::size_t next = 0;
-    flown.keySource = [&]() -> std::string {
-      if (next < inputs.keys.size()) return inputs.keys[next++];
-      flown.interruptWith = 130;
-      return {};
-    };
+    flown.play(inputs);
     const Ending ending = testing::recordRun(flown, inputs.seed, file);
     // Recording never changes the flight.
     EXPECT_EQ(ending, recorded.ending);

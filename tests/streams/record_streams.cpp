@@ -25,6 +25,7 @@
 #include "autopilot/Autopilot.h"
 #include "program/Program.h"
 #include "sim/Sim.h"
+#include "state/Phase.h"
 #include "state/RandomSource.h"
 #include "support/RecordedRun.h"
 #include "support/StrangeAnswers.h"
@@ -81,7 +82,7 @@ struct Recorder {
 
   // A random key of the phase now running; a prompt key may bring an answer.
   std::string randomKey(const Sim& sim, StreamConsole& con) {
-    if (sim.fs.clockStep != 3) return pick(departureKeys);
+    if (sim.phase == Phase::departure) return pick(departureKeys);
     std::string key = pick(flightKeys);
     if ((key == "V" || key == "v" || key == "R" || key == "r") && chance(0.85)) {
       con.answers.clear();
@@ -173,7 +174,7 @@ void recordAll() {
       auto pilot = std::make_shared<Pilot>(112.8f, flight);
       keys = [&r, pilot, noise](const Sim& s, StreamConsole& con) {
         std::string key = pilot->nextKey(con);
-        if (s.fs.clockStep == 3) return r.chance(0.3) ? r.randomKey(s, con) : std::string{};
+        if (s.phase == Phase::flight) return r.chance(0.3) ? r.randomKey(s, con) : std::string{};
         if (r.chance(noise)) return r.randomKey(s, con);
         return key;
       };

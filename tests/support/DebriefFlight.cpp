@@ -9,6 +9,7 @@
 #include "recorder/FlightFixtures.h"
 #include "recorder/RecordingConsole.h"
 #include "replay/FileKeys.h"
+#include "replay/QuietConsole.h"
 #include "replay/ReplayConsole.h"
 #include "state/RandomSource.h"
 #include "support/FlightFile.h"
@@ -96,6 +97,18 @@ DebriefFlight flyForDebrief(int station, std::uint64_t seed,
   DebriefPlan plan;
   plan.approach = stationFrequency(station);
   return flyForDebrief(plan, seed, onPass);
+}
+
+Reflown reflyUnseen(const Flight& flight, FlightParts& parts) {
+  QuietConsole quiet;
+  ReplayConsole replay(quiet, quiet.screen(), ReplayConsole::After::stop);
+  parts.addTo(replay);
+  debrief::PassCollector collector(replay);
+  SeededRandom random(flight.header.seed);
+  Sim sim(collector, random);
+  collector.attach(sim);
+  const Ending ending = runProgram(sim);
+  return {ending, collector.finish(ending)};
 }
 
 }  // namespace flightsim::testing

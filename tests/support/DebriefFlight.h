@@ -6,6 +6,8 @@
 
 #include "autopilot/Plan.h"
 #include "debrief/PassSample.h"
+#include "recorder/Flight.h"
+#include "replay/FlightParts.h"
 #include "support/FakeConsole.h"
 #include "terminal/ScreenModel.h"
 
@@ -46,5 +48,14 @@ DebriefFlight flyForDebrief(const DebriefPlan& plan, std::uint64_t seed,
 // A landing at the approach of the station in row station of the table.
 DebriefFlight flyForDebrief(int station, std::uint64_t seed,
                             const std::function<void(const ScreenModel&)>& onPass = {});
+
+// A flight read from its file flown again from its parts (made from it),
+// with the pass collector in front and nothing shown, as the debrief flies
+// it.
+struct Reflown {
+  Ending ending;
+  debrief::FlightRecord record;
+};
+Reflown reflyUnseen(const Flight& flight, FlightParts& parts);
 
 }  // namespace flightsim::testing

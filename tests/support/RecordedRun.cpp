@@ -231,19 +231,22 @@ std::optional<TypedNumber> StreamConsole::readNumber(std::string_view prompt, in
   return value;
 }
 
+void StreamConsole::play(const RunInputs& in, std::vector<std::size_t>* passStarts) {
+  answers.assign(in.answers.begin(), in.answers.end());
+  keySource = [this, &in, passStarts, next = std::size_t{0}]() mutable -> std::string {
+    if (passStarts) passStarts->push_back(bytes.size());
+    if (next < in.keys.size()) return in.keys[next++];
+    interruptWith = interruptStatus;
+    return {};
+  };
+}
+
 RunOutput replayRun(const RunInputs& in, RunBytes* keep) {
   StreamConsole con;
   con.captureBytes = keep != nullptr;
-  con.answers.assign(in.answers.begin(), in.answers.end());
+  con.play(in, keep ? &keep->passStarts : nullptr);
   SeededRandom random(in.seed);
   Sim sim(con, random);
-  std::size_t next = 0;
-  con.keySource = [&]() -> std::string {
-    if (keep) keep->passStarts.push_back(con.bytes.size());
-    if (next < in.keys.size()) return in.keys[next++];
-    con.interruptWith = interruptStatus;
-    return {};
-  };
   RunOutput out;
   out.ending = runProgram(sim);
   out.length = con.length;

@@ -44,6 +44,11 @@ class StreamConsole : public FakeConsole {
   void write(std::string_view bytes) override;
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
 
+  // Plays the run's inputs (which must outlive the run): its answers, its
+  // keys one a pass, and after the last the interruption. Each key read's
+  // place in the byte stream goes into *passStarts when given.
+  void play(const RunInputs& in, std::vector<std::size_t>* passStarts = nullptr);
+
   std::uint64_t length = 0;
   std::uint64_t hash = 14695981039346656037ULL;
   // The answer each prompt took, in order.

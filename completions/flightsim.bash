@@ -29,6 +29,10 @@ _flightsim() {
       IFS=$' \t\n'
       COMPREPLY=($(compgen -W 'gate final' -- "$cur"))
       return ;;
+    --from | --until)
+      IFS=$' \t\n'
+      COMPREPLY=($(compgen -W 'brakes-released lift-off climb-out-done en-route vor-tuned gate capture 1000-ft 500-ft flare touchdown stopped' -- "$cur"))
+      return ;;
     --replay | --debrief | --card | --compare)
       _flightsim_flights
       return ;;
@@ -42,7 +46,7 @@ _flightsim() {
   if [[ $cur == -* || -z $cur ]]; then
     IFS=$' \t\n'
     COMPREPLY=($(compgen -W '--seed --pace --vt52 --challenge --record --no-record --demo --start
-      --approach --replay --logbook --long --verify --debrief --csv -o --output --card --compare -h --help
+      --approach --replay --from --until --logbook --long --verify --debrief --csv -o --output --card --compare -h --help
       --version' -- "$cur"))
   fi
 }

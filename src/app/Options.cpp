@@ -21,8 +21,8 @@ constexpr std::string_view usageHead =
     "                 [--record FILE | --no-record]\n"
     "       flightsim --start gate|final [--approach FREQ] [--seed N]\n"
     "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
-    "       flightsim --replay FILE|last [--pace SECONDS] [--vt52]\n"
-    "                 [--record FILE | --no-record]\n"
+    "       flightsim --replay FILE|last [--from PASS|EVENT] [--until PASS|EVENT]\n"
+    "                 [--pace SECONDS] [--vt52] [--record FILE | --no-record]\n"
     "       flightsim --challenge [--pace SECONDS] [--vt52]\n"
     "                 [--record FILE | --no-record]\n"
     "       flightsim --logbook [--long] [--approach FREQ] [--verify]\n"
@@ -72,6 +72,12 @@ constexpr std::string_view usageOptions =
     "                  \"last\" is the most recent flight. Any key hands you the\n"
     "                  controls from the next pass on (that key is not acted\n"
     "                  on), and the flight from there is recorded as a new one\n"
+    "  --from WHERE    with --replay: start watching at WHERE, a pass number or\n"
+    "                  an event (brakes-released, lift-off, climb-out-done,\n"
+    "                  en-route, vor-tuned, gate, capture, 1000-ft, 500-ft,\n"
+    "                  flare, touchdown, stopped), the part before it flown\n"
+    "                  unseen\n"
+    "  --until WHERE   with --replay: pause at WHERE, the controls offered\n"
     "  --logbook       list the recorded flights, newest first, each with the\n"
     "                  score of its approach and landing card (see --card), and\n"
     "                  their totals; the best flight of each approach is marked\n"
@@ -101,7 +107,12 @@ constexpr std::string_view usageOptions =
     "  Escape          QUIT THE FLIGHT? (Y/N): Y ends the run, any other key\n"
     "                  goes on\n"
     "  + and -         time compression: + halves the real time of a pass,\n"
-    "                  - doubles it again, from x1 (the pace) to x8 and back\n";
+    "                  - doubles it again, from x1 (the pace) to x8 and back\n"
+    "                  (in a replay from x1/4 on, for slow motion)\n"
+    "Replay keys, in a replay and in a demo, which never take the controls:\n"
+    "  , and .         one pass back or forward, paused there\n"
+    "  < and >         ten passes back or forward\n"
+    "  [ and ]         the previous or the next event\n";
 
 constexpr std::string_view version = "flightsim " FLIGHTSIM_VERSION "\n";
 
@@ -247,6 +258,8 @@ constexpr OptionSpec optionTable[] = {
     {"--no-record", "", Takes::nothing, setFlag<&Options::noRecord>},
     {"--replay", "", Takes::fileName, setFlight<Mode::replay>},
     {"--debrief", "", Takes::fileName, setFlight<Mode::debrief>},
+    {"--from", "", Takes::value, setFile<&Options::from>},
+    {"--until", "", Takes::value, setFile<&Options::until>},
     {"--card", "", Takes::fileName, setFlight<Mode::card>},
     {"--compare", "", Takes::fileNames,
      [](Options& o, std::string_view v) {
@@ -343,6 +356,8 @@ std::string conflict(const Given& g) {
            "--demo, --start, --replay, --logbook, --debrief or --card";
   if (g["--replay"] && g["--seed"])
     return "--seed does not go with --replay: the flight file has its seed";
+  if ((g["--from"] || g["--until"]) && !g["--replay"])
+    return std::string(g["--from"] ? "--from" : "--until") + " goes only with --replay";
   if ((g["--csv"] || g["--output"]) && !g["--debrief"])
     return std::string(g["--csv"] ? "--csv" : "-o") + " goes only with --debrief";
   if (g["--approach"] && !g["--demo"] && !g["--start"] && !g["--logbook"])

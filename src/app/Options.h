@@ -31,6 +31,10 @@ struct Options {
   // --logbook --verify: every flight flown again, its score line checked.
   bool verify = false;
   std::optional<std::string> output;
+  // --replay --from and --until: a pass number or an event's name, found in
+  // the flight when it is loaded.
+  std::optional<std::string> from;
+  std::optional<std::string> until;
   // --start: where the player takes over from the autopilot.
   autopilot::PracticePoint start = autopilot::PracticePoint::final;
   // --approach: the frequency of a station with an approach.

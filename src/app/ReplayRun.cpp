@@ -1,13 +1,16 @@
 // A recorded flight flown again on screen, and taken over at any key.
-#include <charconv>
+#include <algorithm>
+#include <exception>
 
 #include "app/FlightFiles.h"
+#include "app/ReplaySession.h"
 #include "app/Runs.h"
+#include "debrief/PassCollector.h"
+#include "hosts/Finish.h"
 #include "posix/Printable.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
-#include "state/FloatChars.h"
 
 namespace flightsim::app {
 
@@ -60,21 +63,71 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
   return notes;
 }
 
-// The row under the picture while the file flies: where it started, as the
-// demo's row is laid out.
-std::string replayCaption(const FlightHeader& h) {
-  std::string caption = "REPLAY";
+// Where a replay stands, for the row under the picture: where the flight
+// started (nothing for the briefing), the pass of all, the phase and the
+// next mark.
+std::string positionText(const FlightHeader& h, std::uint64_t pass, std::uint64_t last,
+                         const Sim* sim, const std::vector<debrief::MarkedPass>& marks) {
+  std::string text = "REPLAY ";
   if (h.start != StartPoint::briefing) {
-    caption += ' ';
     for (const char c : startPointName(h.start))
-      caption += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    char freq[16];
-    const auto res =
-        floatToChars(freq, freq + sizeof freq, h.approach, std::chars_format::fixed, 1);
-    caption.append(" ").append(freq, res.ptr);
+      text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    text += ' ';
+    appendFloat(text, h.approach);
+    text += "  ";
   }
-  caption.resize(20, ' ');
-  return caption + "  ANY KEY TAKES OVER";
+  text += passText(pass) + "/" + passText(last);
+  if (sim != nullptr) {
+    std::string phase(debrief::phaseWord(debrief::phaseOf(*sim)));
+    for (char& c : phase)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    text += "  " + phase;
+  }
+  for (const debrief::MarkedPass& m : marks) {
+    if (static_cast<std::uint64_t>(m.pass) <= pass) continue;
+    text += "  NEXT: ";
+    text += debrief::markName(m.mark);
+    break;
+  }
+  return text;
+}
+
+// The pass a replay key goes to from pass; nothing when it stays.
+std::optional<std::uint64_t> replayKeyTarget(char key, std::uint64_t pass, std::uint64_t last,
+                                             const std::vector<debrief::MarkedPass>& marks) {
+  std::uint64_t to = pass;
+  switch (key) {
+    case ',':
+      to = pass > 1 ? pass - 1 : 1;
+      break;
+    case '.':
+      to = pass + 1;
+      break;
+    case '<':
+      to = pass > 10 ? pass - 10 : 1;
+      break;
+    case '>':
+      to = pass + 10;
+      break;
+    case '[':
+      to = 1;
+      for (const debrief::MarkedPass& m : marks)
+        if (static_cast<std::uint64_t>(m.pass) < pass) to = static_cast<std::uint64_t>(m.pass);
+      break;
+    case ']':
+      for (const debrief::MarkedPass& m : marks) {
+        if (static_cast<std::uint64_t>(m.pass) > pass) {
+          to = static_cast<std::uint64_t>(m.pass);
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  to = std::min(to, last);
+  if (to == pass) return std::nullopt;
+  return to;
 }
 
 }  // namespace
@@ -94,22 +147,65 @@ int runReplay(const Options& options, const Environment& env) {
   for (const std::string& w : loaded->warnings) say("warning: " + w);
   const Flight& flight = loaded->flight;
   const double pace = replayPace(options, flight.header.pace);
+  // The marks, for the keys that go to them and for --from and --until.
+  const std::vector<debrief::MarkedPass> marks = flightMarks(*loaded);
+  const std::uint64_t last = flight.end ? flight.end->pass : flight.lastPass;
+  std::uint64_t from = 1;
+  std::optional<std::uint64_t> until;
+  if (options.from) {
+    const auto pass = findPass(*options.from, marks, last, error);
+    if (!pass) {
+      say("--from " + *options.from + ": " + error);
+      return exitstatus::badOption;
+    }
+    from = *pass;
+  }
+  if (options.until) {
+    until = findPass(*options.until, marks, last, error);
+    if (!until) {
+      say("--until " + *options.until + ": " + error);
+      return exitstatus::badOption;
+    }
+    if (*until < from) {
+      say("--until " + *options.until + " (pass " + passText(*until) + ") comes before --from " +
+          *options.from + " (pass " + passText(from) + ")");
+      return exitstatus::badOption;
+    }
+  }
   std::unique_ptr<TerminalHost> host = openTerminal(options.vt52, pace, error);
   if (!host) {
     say(error);
     return exitstatus::failed;
   }
-  const std::unique_ptr<FlightStream> events = flightEvents(*loaded);
-  FlightParts parts(flight, *events);
-  ReplayConsole replay(*host, host->screen());
-  parts.addTo(replay);
-  RecordingConsole rec(replay);
+  ReplaySession session(*loaded, *host, host->screen());
   // The flight from the hand-over on is a new one: recorded with the
   // replayed part before it, from the same start, so that it too replays.
   // The file read is never written to.
   bool takenOver = false;
-  host->setCaption(replayCaption(flight.header));
-  replay.onHandOver([&](const HandOver& h) {
+  bool untilReached = false;
+  host->useReplayKeys(true);
+  host->setCaption(positionText(flight.header, 0, last, nullptr, marks));
+  session.onWatchedPass(
+      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
+        host->setCaption(positionText(flight.header, pass, last, session.sim(), marks));
+        if (until && pass == *until && !untilReached) {
+          untilReached = true;
+          host->pauseAtNextPass();
+        }
+        return std::nullopt;
+      },
+      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
+        // Keys typed one after another go on from where the one before
+        // went; the pass is flown to once.
+        std::optional<std::uint64_t> to;
+        while (const std::optional<char> key = host->takeReplayKey()) {
+          if (const auto next = replayKeyTarget(*key, to.value_or(pass), last, marks)) to = next;
+          if (*key == ',' || *key == '.') host->pauseAtNextPass();
+        }
+        return to;
+      });
+  session.onHandOver([&](const HandOver& h, RecordingConsole& rec) {
+    host->useReplayKeys(false);
     host->setCaption("YOU HAVE THE CONTROLS");
     const FlightHeader& was = flight.header;
     // The replayed part, read again from the start of the file.
@@ -120,7 +216,22 @@ int runReplay(const Options& options, const Environment& env) {
     takenOver = true;
   });
   std::optional<Ending> ending;
-  const int status = flyOnTerminal(*host, rec, flight.header.seed, &ending);
+  int status = exitstatus::failed;
+  try {
+    const Ending ended = session.fly(from);
+    session.recording().finish(ended);
+    ending = ended;
+    status = finishRun(*host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
+  } catch (const std::exception& e) {
+    // Out of memory and the like: the terminal is restored all the same,
+    // and the recording keeps what it had.
+    host->close(false);
+    say(e.what());
+    return exitstatus::failed;
+  }
+  RecordingConsole& rec = session.recording();
+  const FlightParts& parts = session.parts();
+  const ReplayConsole& replay = session.replay();
   for (const std::string& note : replayNotes(*loaded, parts, replay, ending)) say(note);
   if (takenOver) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())

@@ -65,6 +65,9 @@ text { fill: #1f2933; }
 .rest { fill: #ffffff; stroke: #1f2933; stroke-width: 2; }
 .event { stroke: #d55e00; stroke-width: 1.2; stroke-dasharray: 5 4; }
 .event-label { font-size: 12px; font-weight: bold; fill: #d55e00; }
+.mark-tick { stroke: #0072b2; stroke-width: 1.5; }
+.mark-dot { fill: #0072b2; }
+.mark-label { font-size: 12px; fill: #0072b2; }
 .glide { stroke: #3e4c59; stroke-width: 1.4; stroke-dasharray: 8 4; fill: none; }
 .glide-band { fill: #3e4c59; fill-opacity: 0.07; }
 .limit { stroke: #d55e00; stroke-width: 1.2; stroke-dasharray: 4 4; fill: none; }

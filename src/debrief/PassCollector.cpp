@@ -65,6 +65,7 @@ std::string PassCollector::readKey() {
   ++reads_;
   if (sim_) {
     noteCapture(record_.passes.emplace_back(takeSample(*sim_, reads_)));
+    marks_.see(*sim_, reads_);
   }
   return inner_.readKey();
 }
@@ -80,7 +81,10 @@ FlightRecord PassCollector::finish(const Ending& ending) {
       record_.touchdownCross = sim_->fs.touchdownCross;
     }
     noteCapture(end);
+    if (reads_ > 0) marks_.see(*sim_, reads_);
+    record_.marks = marks_.marks();
   }
+  marks_ = MarkFinder{};
   FlightRecord out = std::move(record_);
   record_ = FlightRecord{};
   return out;

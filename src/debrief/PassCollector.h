@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "debrief/FlightMarks.h"
 #include "debrief/PassSample.h"
 #include "sim/Sim.h"
 #include "state/Ending.h"
@@ -46,6 +47,7 @@ class PassCollector : public Console {
   const Sim* sim_ = nullptr;
   int reads_ = 0;
   FlightRecord record_;
+  MarkFinder marks_;
 };
 
 // Which phase the run is in, as the game says it; the flight is on the

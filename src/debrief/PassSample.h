@@ -55,6 +55,32 @@ struct PassSample {
   float across = 0;
 };
 
+// The moments of a flight a pilot looks for, in the order a whole flight
+// meets them.
+enum class FlightMark : std::uint8_t {
+  brakesReleased,
+  liftOff,
+  climbOutDone,  // wheels and flaps up in the climb-out
+  enRoute,       // the first pass of the flight phase
+  vorTuned,      // each new frequency on the receiver before the capture
+  gate,
+  capture,
+  thousandFeet,  // on the approach, the first pass at or below 1,000 ft
+  fiveHundredFeet,
+  flare,
+  touchdown,
+  stopped,
+};
+
+// "BRAKES RELEASED", "LIFT-OFF", ... as the replay's row names them.
+std::string_view markName(FlightMark mark);
+
+struct MarkedPass {
+  std::int32_t pass = 0;
+  FlightMark mark = FlightMark::brakesReleased;
+  bool operator==(const MarkedPass&) const = default;
+};
+
 // Everything the debrief draws of one run.
 struct FlightRecord {
   std::vector<PassSample> passes;
@@ -62,6 +88,8 @@ struct FlightRecord {
   // last pass; its pass is the pass that ended the run.
   std::optional<PassSample> end;
   std::optional<Ending> ending;
+  // The marks, in the order of their passes.
+  std::vector<MarkedPass> marks;
 
   // The approach, once captured: where the en-route position stood at the
   // capture, the final course of the station that gave it, its frequency,

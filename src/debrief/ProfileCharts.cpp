@@ -175,6 +175,22 @@ void drawEvents(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const B
   };
   mark(capture, "CAPTURE", 34);
   mark(contact, "TOUCHDOWN", 50);
+  // Every mark with its pass, to replay from: a tick at the top of each
+  // plot, the name and pass over the top one, on four rows in turn so that
+  // marks a few passes apart stay readable.
+  int row = 0;
+  for (const MarkedPass& m : r.marks) {
+    const PassSample* s = markState(r, m);
+    if (!s) continue;
+    const double x = a.x(*s);
+    svg.line(x, plot.y, x, plot.y + 10, "mark-tick");
+    if (!labels) continue;
+    const double y = plot.y + 82 + 15 * (row++ % 4);
+    if (x - plot.x > 120)
+      labelOnPatch(svg, x - 3, y, "mark-label", markLabel(m), "end");
+    else
+      labelOnPatch(svg, x + 3, y, "mark-label", markLabel(m), "start");
+  }
 }
 
 // Who flew: a strip along the foot of the plot under the part the autopilot

@@ -84,6 +84,15 @@ void drawMarks(Page& page, const MercatorChart& chart, std::string_view idPrefix
     const Pixel k = chart.at(page.placer.at(*t));
     svg.circle(k.x, k.y, 6, "takeover", std::string(idPrefix) + "takeover");
   }
+  // The marks of the flight phase, each with its pass (those of the
+  // departure lie on the runway, under the start).
+  for (const MarkedPass& m : r.marks) {
+    const PassSample* s = markState(r, m);
+    if (!s || s->phase == PassPhase::departure) continue;
+    const Pixel p = chart.at(page.placer.at(*s));
+    svg.circle(p.x, p.y, 2.5, "mark-dot");
+    svg.text(p.x + 5, p.y - 4, "mark-label", std::to_string(m.pass));
+  }
   if (r.touchedDown) {
     const Position td = approachPosition(page.placer.approach(),
                                          r.touchdownAlong + thresholdAlongFt, r.touchdownCross);

@@ -55,6 +55,11 @@ void forEachState(const FlightRecord& record,
 // when the pilot flew it all.
 const PassSample* takeoverState(const Page& page);
 const PassSample* firstPartEnd(const Page& page);
+// The state at a mark's pass: its sample, or the end state for the pass
+// that ended the run; nullptr when the record has neither.
+const PassSample* markState(const FlightRecord& record, const MarkedPass& mark);
+// "GATE 385": the mark and the pass to replay it from.
+std::string markLabel(const MarkedPass& mark);
 
 // The row of the station table whose frequency is exactly freq, or -1.
 int stationOf(std::span<const NavStation> stations, float freq);

@@ -42,6 +42,26 @@ const PassSample* takeoverState(const Page& page) {
   return nullptr;
 }
 
+const PassSample* markState(const FlightRecord& record, const MarkedPass& mark) {
+  const auto it =
+      std::lower_bound(record.passes.begin(), record.passes.end(), mark.pass,
+                       [](const PassSample& s, std::int32_t pass) { return s.pass < pass; });
+  if (it != record.passes.end() && it->pass == mark.pass) {
+    // The end state is the last pass after its step: a stop shows there.
+    if (record.end && record.end->pass == mark.pass && mark.mark == FlightMark::stopped)
+      return &*record.end;
+    return &*it;
+  }
+  return record.end && record.end->pass == mark.pass ? &*record.end : nullptr;
+}
+
+std::string markLabel(const MarkedPass& mark) {
+  std::string label(markName(mark.mark));
+  label += ' ';
+  label += std::to_string(mark.pass);
+  return label;
+}
+
 const PassSample* firstPartEnd(const Page& page) {
   const FlightRecord& r = page.record;
   if (firstPartWords(page.info).empty() || r.passes.empty()) return nullptr;

@@ -19,15 +19,20 @@ std::string pair(std::string_view left, std::string_view right) {
   return s.append(right);
 }
 
-std::string compressionText(int compression) {
+std::string compressionText(int compression, int slowdown = 1) {
+  if (slowdown > 1) return "x1/" + std::to_string(slowdown);
   std::string s(1, 'x');
   return s.append(std::to_string(compression));
 }
 
-void appendHostKeys(std::vector<std::string>& lines, int compression) {
+void appendHostKeys(std::vector<std::string>& lines, int compression, bool replay, int slowdown) {
   lines.push_back(pair("?     THIS CARD (ALSO F1)", "P     PAUSE"));
-  lines.push_back(
-      pair("ESC   QUIT THE FLIGHT", "+ -   TIME " + compressionText(compression) + " (x1 TO x8)"));
+  lines.push_back(pair("ESC   QUIT THE FLIGHT", "+ -   TIME " +
+                                                    compressionText(compression, slowdown) +
+                                                    (replay ? " (x1/4 TO x8)" : " (x1 TO x8)")));
+  if (!replay) return;
+  lines.push_back(pair(",  .  ONE PASS BACK, ON", "<  >  TEN PASSES BACK, ON"));
+  lines.push_back(pair("[  ]  EVENT BEFORE, NEXT", "ANY OTHER KEY TAKES OVER"));
 }
 
 // A number right-aligned in a field of width.
@@ -102,7 +107,8 @@ Phase phaseOnScreen(const ScreenModel& screen) {
   return screen.text(3, 68, 9) == "VLF OMEGA" ? Phase::flight : Phase::departure;
 }
 
-Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches) {
+Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches, bool replay,
+             int slowdown) {
   std::vector<std::string> lines;
   if (phase == Phase::departure) {
     lines = {
@@ -129,7 +135,7 @@ Card keyCard(Phase phase, int compression, std::span<const NavStation> approache
     appendApproaches(lines, approaches);
   }
   lines.emplace_back();
-  appendHostKeys(lines, compression);
+  appendHostKeys(lines, compression, replay, slowdown);
   lines.emplace_back();
   std::size_t width = 0;
   for (const std::string& l : lines) width = std::max(width, l.size());
@@ -194,6 +200,19 @@ std::string hintRow(std::string_view caption, int compression) {
   const std::size_t room = ScreenModel::columns - hint.size() - 2;
   std::string row;
   for (const char c : caption.substr(0, std::min(caption.size(), room)))
+    row += c >= 32 && c < 127 ? c : '?';
+  row.resize(ScreenModel::columns - hint.size(), ' ');
+  return row.append(hint);
+}
+
+std::string replayRow(std::string_view caption, int compression, int slowdown) {
+  constexpr std::string_view hint = "? KEYS";
+  std::string left(caption);
+  if (!left.empty()) left += "  ";
+  left += compressionText(compression, slowdown);
+  std::string row;
+  const std::size_t room = ScreenModel::columns - hint.size() - 2;
+  for (const char c : std::string_view(left).substr(0, std::min(left.size(), room)))
     row += c >= 32 && c < 127 ? c : '?';
   row.resize(ScreenModel::columns - hint.size(), ' ');
   return row.append(hint);

@@ -29,7 +29,10 @@ struct Card {
 // The keys of the phase, the host's own keys with the time compression in
 // force, and for the flight the approaches (the stations of the navigation
 // table that have one).
-Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches);
+// A replay's card lists its own keys too, and its time compression runs
+// from x1/4 (slowdown 4) on.
+Card keyCard(Phase phase, int compression, std::span<const NavStation> approaches,
+             bool replay = false, int slowdown = 1);
 // Placed where it hides nothing the pilot reads on the picture under it:
 // on the flight panel below the runway picture, right of the VOR box; on
 // the departure screen left of the runway, below the horizon; elsewhere
@@ -51,5 +54,8 @@ std::string cardBytes(const Card& card);
 // left (cut where it would reach the hint), the host's keys and the time
 // compression at the right; 80 columns.
 std::string hintRow(std::string_view caption, int compression);
+// A replay's row: the caption (where the replay stands), the time
+// compression after it, the key card's key at the right; 80 columns.
+std::string replayRow(std::string_view caption, int compression, int slowdown);
 
 }  // namespace flightsim

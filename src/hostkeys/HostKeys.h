@@ -35,7 +35,9 @@ class CardHost {
 // change the time compression. They act in the order typed, as soon as no
 // key for a pass is ahead of them; inside a typed-number prompt they are
 // the prompt's. While a card is up no pass runs; taking it away shows the
-// picture exactly as it was. The same for every host, terminal or page.
+// picture exactly as it was. The page's host keys; the terminal hosts keep
+// their own in TerminalHostKeys.cpp (with a replay's keys and slow motion),
+// which are to come here too.
 class HostKeys {
  public:
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.

@@ -29,12 +29,14 @@ namespace flightsim {
 // inside a typed-number prompt they are the prompt's. While a card is up no
 // pass runs and the pass's period stands still with the simulated clock;
 // taking the card away shows the picture exactly as it was.
-class TerminalHost : public Console, private CardHost {
+class TerminalHost : public Console {
  public:
   using Clock = std::chrono::steady_clock;
 
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
-  static constexpr int mostCompression = HostKeys::mostCompression;
+  static constexpr int mostCompression = 8;
+  // A replay's slow motion: down to a quarter of the pace.
+  static constexpr int mostSlowdown = 4;
 
   // keyFd: where keys come from (-1: none). pace: seconds per pass, 0 for
   // back to back passes and no pauses.
@@ -54,9 +56,22 @@ class TerminalHost : public Console, private CardHost {
   // Text for the row under the picture, before the host's keys, where the
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
-  int timeCompression() const { return keys_.compression(); }
+  int timeCompression() const { return compression_; }
+  // A replay's own keys (, . < > [ ]), which the game leaves unused in both
+  // phases: on, they act here, are kept for takeReplayKey() in the order
+  // typed and never reach the game; a pass waiting for its period ends at
+  // once when one comes; the time compression goes down to x1/4, and the
+  // row under the picture is the caption, the time compression and the
+  // key card's key.
+  void useReplayKeys(bool on);
+  std::optional<char> takeReplayKey();
+  // The next key read pauses first (the pause card up), as P does; a
+  // replay key typed in that pause ends it and the one after pauses again.
+  void pauseAtNextPass() { pauseNext_ = true; }
   // The approaches the flight's key card lists.
-  void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
+  void setApproaches(std::span<const NavStation> approaches) {
+    approaches_.assign(approaches.begin(), approaches.end());
+  }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -108,13 +123,18 @@ class TerminalHost : public Console, private CardHost {
   // The host's keys at the head of those waiting, until a key for a pass
   // (or none) is next. Returns how long cards were up meanwhile.
   Clock::duration serveHostKeys();
-
-  // What the host's keys (hostkeys/HostKeys) need of this host.
-  void showCard(const Card* card) override;
-  std::optional<KeyEvent> awaitPress() override;
-  void stopRun(int status) override { stop(status); }
-  bool runStopped() const override { return stopped(); }
-  void compressionChanged() override;
+  // The next press while a card is up; nothing once the run is stopped.
+  std::optional<KeyEvent> awaitPress();
+  void showCard(Card card);
+  void takeCardAway();
+  void showKeyCard();
+  void pauseRun();
+  // True when the player quits.
+  bool askToQuit();
+  void setCompression(int factor);
+  // + and -: one step faster or slower.
+  void stepCompression(bool faster);
+  void makeHint();
 
   int keyFd_;
   Clock::duration pace_;
@@ -126,9 +146,15 @@ class TerminalHost : public Console, private CardHost {
   bool ignoreContinue_ = false;
   int interruption_ = 0;
   std::optional<Card> card_;
-  HostKeys keys_{*this, screen_};
+  int compression_ = 1;
+  std::vector<NavStation> approaches_;
   std::string caption_;
   std::string hint_;
+  bool replayKeys_ = false;
+  std::vector<char> replayTyped_;
+  bool pauseNext_ = false;
+  // Slow motion, in a replay: a pass lasts the pace times this (1, 2 or 4).
+  int slowdown_ = 1;
 };
 
 }  // namespace flightsim

@@ -11,6 +11,20 @@ void ReplayConsole::addPart(KeySource& part) {
   parts_.push_back(&part);
 }
 
+void ReplayConsole::watchFrom(std::uint64_t pass) {
+  watchFrom_ = pass;
+  hidden_ = true;
+}
+
+bool ReplayConsole::seek(const PassHook& hook) {
+  if (!hook) return false;
+  seekTo_ = hook(pass_);
+  if (!seekTo_) return false;
+  // What the game draws on its way out is no pass's picture.
+  hidden_ = true;
+  return true;
+}
+
 void ReplayConsole::write(std::string_view bytes) {
   if (hidden_)
     own_.feed(bytes);
@@ -44,7 +58,7 @@ bool ReplayConsole::handOverNow(HandOver::Reason reason, bool inPrompt) {
 
 std::string ReplayConsole::readKey() {
   ++pass_;
-  if (stopped_ != 0) return {};
+  if (stopped_ != 0 || seekTo_) return {};
   if (!player_ && takeOverNext_) handOverNow(HandOver::Reason::key, false);
   if (player_) return below_.readKey();
   KeySource* part = current();
@@ -52,10 +66,12 @@ std::string ReplayConsole::readKey() {
     if (!handOverNow(HandOver::Reason::partsOver, false)) return {};
     return below_.readKey();
   }
-  if (part->watched()) {
+  if (part->watched() && watching()) {
     show();
+    if (seek(before_)) return {};
     const std::string typed = below_.readKey();
     if (below_.interruption() != 0) return {};
+    if (seek(after_hook_)) return {};
     if (!typed.empty() && after_ == After::player) takeOverNext_ = true;
   }
   return part->key(pass_);
@@ -97,7 +113,7 @@ std::optional<TypedNumber> ReplayConsole::type(std::string_view prompt, int maxC
 
 void ReplayConsole::pause(int count) {
   if (interruption() != 0) return;
-  if (player_ || (part_ < parts_.size() && parts_[part_]->watched())) {
+  if (player_ || (part_ < parts_.size() && parts_[part_]->watched() && watching())) {
     show();
     below_.pause(count);
   }
@@ -106,6 +122,7 @@ void ReplayConsole::pause(int count) {
 int ReplayConsole::interruption() const {
   if (const int status = below_.interruption()) return status;
   if (stopped_ != 0) return stopped_;
+  if (seekTo_) return statusSeeking;
   if (player_ || part_ >= parts_.size()) return 0;
   return parts_[part_]->stoppedBy(pass_);
 }

@@ -47,6 +47,8 @@ class ReplayConsole : public Console {
   // The status of a run stopped because its parts ran out with nobody to
   // take over.
   static constexpr int statusPartsOver = 1;
+  // The status of a run stopped to go to another pass.
+  static constexpr int statusSeeking = 1;
 
   // screen: what the console below shows, for the cursor where a typed
   // answer begins. Both must outlive this.
@@ -55,6 +57,22 @@ class ReplayConsole : public Console {
 
   // The parts in the order they fly; each must outlive this.
   void addPart(KeySource& part);
+
+  // Passes before `pass` fly unseen, watched parts and the briefing too: the
+  // picture is painted whole at that pass's key read.
+  void watchFrom(std::uint64_t pass);
+  // Asked at each watched pass, before the console below is asked for its
+  // key (before) and after (after): a pass to go to instead, or nothing.
+  // Going to a pass stops this run (interruption() says so, and nothing it
+  // draws after reaches the console below); whoever runs the game flies the
+  // flight again with watchFrom() that pass.
+  using PassHook = std::function<std::optional<std::uint64_t>(std::uint64_t pass)>;
+  void onWatchedPass(PassHook before, PassHook after) {
+    before_ = std::move(before);
+    after_hook_ = std::move(after);
+  }
+  // The pass asked for by a hook; the run stopped for it.
+  const std::optional<std::uint64_t>& seekTo() const { return seekTo_; }
 
   // Told once, at the hand-over, before the player's first key is read (or,
   // in a prompt, before the player types its answer).
@@ -85,6 +103,9 @@ class ReplayConsole : public Console {
   // The controls pass to the player; false when nobody is there to take
   // them and the run stops instead.
   bool handOverNow(HandOver::Reason reason, bool inPrompt);
+  // The pass on screen at this moment is a watched one.
+  bool watching() const { return pass_ >= watchFrom_; }
+  bool seek(const PassHook& hook);
   std::optional<TypedNumber> type(std::string_view prompt, int maxChars, const SourceAnswer& a);
 
   Console& below_;
@@ -98,6 +119,10 @@ class ReplayConsole : public Console {
   std::optional<HandOver> handOver_;
   std::uint64_t pass_ = 0;
   bool takeOverNext_ = false;
+  std::uint64_t watchFrom_ = 0;
+  PassHook before_;
+  PassHook after_hook_;
+  std::optional<std::uint64_t> seekTo_;
   bool player_ = false;
   int stopped_ = 0;
 };

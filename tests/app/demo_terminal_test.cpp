@@ -180,17 +180,26 @@ TEST(ReplayTerminal, TheRowSaysReplayThenYouHaveTheControls) {
   EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
   std::remove(pane.file("status").c_str());
   startIn(pane, d, "--replay d.flight --pace 0.05 --no-record");
-  ASSERT_TRUE(waitFor([&] {
-    return pane.at(24, 0, 40) == "REPLAY DEMO 115.9     ANY KEY TAKES OVER";
-  })) << "the replay's row\n"
+  // Before the first pass: where the flight started, the passes of all and
+  // the first event.
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "REPLAY DEMO 115.9  0/"; }))
+      << "the replay's row\n"
       << pane.text();
-  // The host's keys stay on the right of the row.
-  EXPECT_EQ(pane.at(24, 42, 14), "? KEYS  P PAUS") << pane.text();
-  // Past the briefing, whose pauses drop what is typed.
+  EXPECT_NE(pane.at(24, 0, 74).find("  NEXT: BRAKES RELEASED  x1"), std::string::npos)
+      << pane.text();
+  // The key card's key stays on the right of the row.
+  EXPECT_EQ(pane.at(24, 74, 6), "? KEYS") << pane.text();
+  // Past the briefing, whose pauses drop what is typed: the pass, the phase
+  // and the next event.
   ASSERT_TRUE(waitFor([&] { return pane.at(3, 68, 9) == "VLF OMEGA"; }, 40s))
       << "the flight panel\n"
       << pane.text();
-  EXPECT_EQ(pane.at(24, 0, 40), "REPLAY DEMO 115.9     ANY KEY TAKES OVER") << pane.text();
+  ASSERT_TRUE(waitFor([&] {
+    const std::string row = pane.at(24, 0, 74);
+    return row.starts_with("REPLAY DEMO 115.9  ") &&
+           (row.find("  EN ROUTE  NEXT: ") != std::string::npos ||
+            row.find("  APPROACH  NEXT: ") != std::string::npos);
+  })) << pane.text();
   pane.type("a");
   ASSERT_TRUE(waitFor([&] {
     return pane.at(24, 0, 40) == "YOU HAVE THE CONTROLS                   ";

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "app/FlightFiles.h"
+#include "app/ReplaySession.h"
 #include "app/TmuxPane.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
@@ -444,6 +446,148 @@ TEST(ReplayTerminal, AFlightThatCannotBeRecordedIsFlownAndSaysSoAfter) {
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
   const std::string text = joined();
   EXPECT_EQ(text.find(message), text.rfind(message));
+}
+
+}  // namespace
+}  // namespace flightsim::apptest
+
+namespace flightsim::apptest {
+namespace {
+
+// The pass the replay's row shows, 0 when it shows none.
+std::uint64_t rowPass(TmuxPane& pane) {
+  const std::string row = pane.at(25 - 1, 0, 20);
+  if (!row.starts_with("REPLAY ")) return 0;
+  return std::strtoull(row.c_str() + 7, nullptr, 10);
+}
+
+// Paused, ten passes back twice and one forward: the row follows, the
+// replay keys take no controls, and a key then takes over from that pass.
+// The new file holds the flight's own keys before it, and replays to the
+// end the player flew.
+TEST(ReplayTerminal, TakeOverAfterGoingBackRecordsTheFlightFromThere) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  flightsim::testing::DebriefPlan plan;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
+            Ending::outcome(0));
+
+  TmuxPane pane(80, 25);
+  pane.start("cd " + shQuote(d) + "; LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shQuote(d + "/state") + " " +
+             binary() + " --replay landing.flight --from en-route --pace 0.05; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) > 0; }, 40s)) << pane.text();
+  const std::uint64_t start = rowPass(pane);
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) >= start + 30; }, 40s)) << pane.text();
+  pane.type("P");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("PAUSED") != std::string::npos; }))
+      << pane.text();
+  const std::uint64_t paused = rowPass(pane);
+  pane.type("<");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) == paused - 10; })) << pane.text();
+  pane.type("<");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) == paused - 20; })) << pane.text();
+  pane.type(".");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) == paused - 19; })) << pane.text();
+  EXPECT_NE(pane.text().find("PAUSED"), std::string::npos) << "still paused\n" << pane.text();
+  const std::uint64_t back = rowPass(pane);
+  pane.type("P");
+  pane.type("4");
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "YOU HAVE THE CONTROLS"; }))
+      << pane.text();
+  pane.press("Escape");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
+      << pane.text();
+  pane.type("y");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
+
+  std::vector<std::filesystem::path> made;
+  for (const auto& e : std::filesystem::directory_iterator(d + "/state/flightsim/flights"))
+    made.push_back(e.path());
+  ASSERT_EQ(made.size(), 1u);
+  const Flight original = flightsim::testing::readBack(dir / "landing.flight");
+  const Flight taken = flightsim::testing::readBack(made[0]);
+  ASSERT_EQ(taken.takeovers.size(), 1u);
+  const std::uint64_t t = taken.takeovers[0];
+  // Taken over after going back, before the pass it was paused at.
+  EXPECT_GT(t, back);
+  EXPECT_LT(t, paused);
+  std::vector<RecordedKey> expected;
+  for (const RecordedKey& k : original.keys)
+    if (k.pass < t) expected.push_back(k);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_GE(taken.keys.size(), expected.size());
+  EXPECT_EQ(std::vector<RecordedKey>(taken.keys.begin(), taken.keys.begin() + expected.size()),
+            expected);
+  // None of the replay keys went into the file.
+  for (const RecordedKey& k : taken.keys)
+    EXPECT_EQ(std::string(",.<>[]").find(k.key), std::string::npos);
+  ASSERT_TRUE(taken.end);
+  flightsim::testing::FakeConsole again;
+  const flightsim::testing::Replayed r = flightsim::testing::replayOn(taken, again);
+  EXPECT_EQ(r.ending, taken.end->ending);
+  EXPECT_EQ(r.passes, taken.end->pass);
+}
+
+// --until pauses the replay at its pass, the controls offered; P goes on.
+TEST(ReplayTerminal, UntilPausesThere) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  flightsim::testing::DebriefPlan plan;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
+            Ending::outcome(0));
+  TmuxPane pane(80, 25);
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay landing.flight --from 40 --until lift-off --pace 0.02 --no-record; echo "
+             "EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("PAUSED") != std::string::npos; }, 40s))
+      << pane.text();
+  const std::uint64_t at = rowPass(pane);
+  std::string error;
+  const auto loaded = app::loadFlight(d + "/landing.flight", app::Environment{}, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(app::findPass("lift-off", app::flightMarks(*loaded), 100000, error), at);
+  EXPECT_GT(at, 40u);
+  EXPECT_NE(pane.at(24, 0, 74).find("  DEPARTURE  NEXT: "), std::string::npos) << pane.text();
+  pane.type("P");
+  ASSERT_TRUE(waitFor([&] { return rowPass(pane) > at; })) << pane.text();
+  pane.press("Escape");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
+      << pane.text();
+  pane.type("y");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
+}
+
+// --from and --until name passes or events the flight has; an event it
+// never reached is refused before the terminal is touched.
+TEST(ReplayTerminal, FromAnEventTheFlightNeverReachedIsRefused) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  // The wheels never come up: the climb-out ends in the abort report.
+  flightsim::testing::DebriefPlan plan;
+  plan.flight.takeoff.raiseWheels = false;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  flightsim::testing::recordPilotFlight(plan, 3, con, dir / "short.flight");
+  TmuxPane pane(80, 24);
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay short.flight --from gate --no-record 2> err; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=2\n");
+  EXPECT_EQ(readFile(d + "/err"), "flightsim: --from gate: this flight never reached gate\n");
+  std::remove((d + "/err").c_str());
+  std::remove(pane.file("status").c_str());
+  pane.start("cd " + shQuote(d) + "; " + binary() +
+             " --replay short.flight --from 20 --until 10 --no-record 2> err; echo EXIT=$? > " +
+             pane.file("status") + "; exec sleep 600");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=2\n");
+  EXPECT_EQ(readFile(d + "/err"),
+            "flightsim: --until 10 (pass 10) comes before --from 20 (pass 20)\n");
 }
 
 }  // namespace

@@ -304,6 +304,45 @@ TEST(DebriefSvg, TextIsReadableAtThePicturesSize) {
   }
 }
 
+// Every mark of the flight stands on the profiles with its pass, the pass a
+// replay goes to with --from; those of the flight phase on the route chart
+// too.
+TEST(DebriefSvg, EveryMarkIsLabelledWithItsPass) {
+  const Drawn d = drawLanding(15, 4);
+  const auto& marks = d.flight.record.marks;
+  ASSERT_GE(marks.size(), 11u);
+  EXPECT_EQ(marks.front().mark, debrief::FlightMark::brakesReleased);
+  EXPECT_EQ(marks.back().mark, debrief::FlightMark::stopped);
+  EXPECT_EQ(marks.back().pass, d.flight.record.end->pass);
+  int ticks = 0;
+  int dots = 0;
+  std::vector<std::string> labels;
+  for (const SvgElement& e : d.els) {
+    if (e.attrs.count("class") == 0) continue;
+    const std::string& cls = e.attrs.at("class");
+    if (cls == "mark-tick") ++ticks;
+    if (cls == "mark-dot") ++dots;
+    if (cls == "mark-label") labels.push_back(e.text);
+  }
+  int flightMarks = 0;
+  for (const auto& m : marks) {
+    const std::string label = std::string(debrief::markName(m.mark)) + " " + std::to_string(m.pass);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+    if (m.mark > debrief::FlightMark::climbOutDone) {
+      ++flightMarks;
+      EXPECT_NE(std::find(labels.begin(), labels.end(), std::to_string(m.pass)), labels.end())
+          << "route chart: " << label;
+    }
+  }
+  // A tick on each of the profiles.
+  EXPECT_EQ(ticks % static_cast<int>(marks.size()), 0);
+  EXPECT_GE(ticks, 2 * static_cast<int>(marks.size()));
+  // A dot on each chart of the route (the whole and its close-ups).
+  ASSERT_GT(flightMarks, 0);
+  EXPECT_EQ(dots % flightMarks, 0);
+  EXPECT_GE(dots, flightMarks);
+}
+
 // The stations, the gates with their final courses and the runways stand on
 // the chart where the navigation database puts them, through one Mercator
 // projection with the same scale both ways.

@@ -162,6 +162,104 @@ TEST_F(HostKeysTest, TimeCompressionStepsWithinX1AndX8) {
   EXPECT_EQ(factors, "a2 b4 c8 d8 e4 f2 g1 h1 i2 ");
 }
 
+// A replay's keys act at the host, in the order typed, and never reach the
+// game: a pass with one waiting ends with no key, and the game's key typed
+// after it stays for the next pass. Without them on they are the game's.
+TEST_F(HostKeysTest, ReplayKeysStayAtTheHostInOrder) {
+  {
+    PipeHost host(keys(), 0.01);
+    host.useReplayKeys(true);
+    type(",.<>[]a");
+    std::string replay;
+    std::string game;
+    for (int pass = 0; pass < 400 && game.empty(); ++pass) {
+      game += host.readKey();
+      while (const auto k = host.takeReplayKey()) replay += *k;
+    }
+    EXPECT_EQ(replay, ",.<>[]");
+    EXPECT_EQ(game, "a");
+    // Off after a take-over: they are the game's again.
+    host.useReplayKeys(false);
+    type(",");
+    std::string after;
+    for (int pass = 0; pass < 400 && after.empty(); ++pass) after += host.readKey();
+    EXPECT_EQ(after, ",");
+    EXPECT_FALSE(host.takeReplayKey());
+  }
+  PipeHost plain(keys(), 0.01);
+  type("]");
+  std::string seen;
+  for (int pass = 0; pass < 400 && seen.empty(); ++pass) seen += plain.readKey();
+  EXPECT_EQ(seen, "]");
+}
+
+// Paused, a replay key ends the pause for the replay to go elsewhere, and
+// the pass after pauses again; P then goes on.
+TEST_F(HostKeysTest, AReplayKeyInThePauseLeavesTheReplayPaused) {
+  PipeHost host(keys(), 0.01);
+  host.useReplayKeys(true);
+  host.pauseAtNextPass();
+  {
+    CardAnswers answers(host, writeEnd(), {",", "P"}, 50ms);
+    EXPECT_EQ(host.readKey(), "");
+    EXPECT_EQ(host.takeReplayKey(), ',');
+    EXPECT_EQ(host.readKey(), "");
+    EXPECT_FALSE(host.takeReplayKey());
+  }
+  const std::vector<std::string> shown = host.cardsShown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(hasText(shown[0], "PAUSED"));
+  EXPECT_TRUE(hasText(shown[1], "PAUSED"));
+  EXPECT_EQ(host.last().card, "");
+}
+
+// In a replay - goes below x1 to x1/2 and x1/4 and + comes back; the row
+// shows it. The pass rate follows, measured in one run: a pass at x1/4
+// lasts four of x1 and eight of x2.
+TEST_F(HostKeysTest, ReplaySlowMotionStepsToAQuarterAndSlowsThePasses) {
+  PipeHost host(keys(), 0.05);
+  host.useReplayKeys(true);
+  host.setCaption("REPLAY 1/9");
+  type("-a-b-c+d");
+  std::string steps;
+  for (int pass = 0; pass < 4; ++pass) {
+    steps += host.readKey();
+    const std::string& row = host.hint();
+    steps += row.substr(12, row.find(' ', 12) - 12) + " ";
+  }
+  EXPECT_EQ(steps, "ax1/2 bx1/4 cx1/4 dx1/2 ");
+  EXPECT_TRUE(host.hint().starts_with("REPLAY 1/9  x1/2 ")) << host.hint();
+  EXPECT_TRUE(host.hint().ends_with("? KEYS")) << host.hint();
+  type("-");
+  host.readKey();
+  const auto timed = [&host](int passes) {
+    host.readKey();
+    const auto start = Clock::now();
+    for (int pass = 0; pass < passes; ++pass) host.readKey();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  const double quarter = timed(8);
+  type("+");
+  host.readKey();
+  type("+");
+  host.readKey();
+  const double normal = timed(8);
+  type("+");
+  host.readKey();
+  const double doubled = timed(8);
+  // Never shorter than asked; the ratios with room for a busy machine.
+  EXPECT_GE(quarter, 8 * 0.2 - 0.01);
+  EXPECT_GE(normal, 8 * 0.05 - 0.01);
+  EXPECT_GT(quarter / normal, 2.5) << quarter << " s against " << normal << " s";
+  EXPECT_GT(quarter / doubled, 4.0) << quarter << " s against " << doubled << " s";
+  // Off again, the game's compression starts at x1.
+  host.useReplayKeys(false);
+  type("-");
+  host.readKey();
+  EXPECT_EQ(host.timeCompression(), 1);
+  EXPECT_EQ(host.hint(), hintRow("REPLAY 1/9", 1));
+}
+
 // The caption goes before the host's keys on the row under the picture,
 // which follows the time compression too.
 TEST_F(HostKeysTest, TheCaptionAndTheTimeCompressionShowOnTheHintRow) {

@@ -22,7 +22,7 @@ CMAKE_FLAGS += $(TOOLS_FLAGS)
 TOOLS_FLAGS = -DFLIGHTSIM_TESTS=ON -DFLIGHTSIM_BENCH=ON
 DEPS_TASK = test
 
-.PHONY: run test build configure bench measure fuzz clean deps deb check-deb check-maths \
+.PHONY: run test build configure bench measure fuzz clean deps deb check-deb web-dist check-maths \
   check-builds web web-test
 
 configure: deps
@@ -113,6 +113,12 @@ web:
 
 # The page's tests: the byte-stream fixture in WebAssembly under Node, then
 # the page in headless Chromium against the native program.
+# The static site as one tarball to unpack on any web host.
+WEB_VERSION = $(shell grep -m1 -oE 'project.flightsim VERSION [0-9.]+' CMakeLists.txt | cut -d' ' -f3)
+web-dist: web
+	tar -C build-web -czf build-web/flightsim-web-$(WEB_VERSION).tar.gz --transform 's,^site,flightsim-web-$(WEB_VERSION),' site
+	@ls -l build-web/flightsim-web-$(WEB_VERSION).tar.gz
+
 web-test: web build
 	bash web/tests/run.sh build-web $(BUILD)
 

@@ -324,12 +324,15 @@ struct Named {
 
 std::optional<Named> optionNamed(std::string_view arg) {
   for (std::size_t i = 0; i < optionCount; ++i) {
-    const OptionSpec& spec = optionTable[i];
-    if (arg == spec.name || (!spec.shortName.empty() && arg == spec.shortName)) return Named{i, {}};
-    if (arg.starts_with(spec.name) && arg.size() > spec.name.size() && arg[spec.name.size()] == '=')
-      return Named{i, arg.substr(spec.name.size() + 1)};
-    if (!spec.shortName.empty() && spec.takes != Takes::nothing && arg.starts_with(spec.shortName))
-      return Named{i, arg.substr(spec.shortName.size())};
+    const OptionSpec& entry = optionTable[i];
+    if (arg == entry.name || (!entry.shortName.empty() && arg == entry.shortName))
+      return Named{i, {}};
+    if (arg.starts_with(entry.name) && arg.size() > entry.name.size() &&
+        arg[entry.name.size()] == '=')
+      return Named{i, arg.substr(entry.name.size() + 1)};
+    if (!entry.shortName.empty() && entry.takes != Takes::nothing &&
+        arg.starts_with(entry.shortName))
+      return Named{i, arg.substr(entry.shortName.size())};
   }
   return std::nullopt;
 }
@@ -399,38 +402,38 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       error = "unknown option " + std::string(arg);
       return std::nullopt;
     }
-    const OptionSpec& spec = optionTable[named->index];
+    const OptionSpec& entry = optionTable[named->index];
     // The name as the user wrote it, for the messages.
     const std::string_view name =
         named->value ? arg.substr(0, arg.size() - named->value->size()) : arg;
     const std::string_view shownName = name.ends_with('=') ? name.substr(0, name.size() - 1) : name;
     if (g.at[named->index]) {
-      error = spec.shortName.empty()
+      error = entry.shortName.empty()
                   ? std::string(shownName) + " given twice"
-                  : std::string(spec.shortName) + " (" + std::string(spec.name) + ") given twice";
+                  : std::string(entry.shortName) + " (" + std::string(entry.name) + ") given twice";
       return std::nullopt;
     }
     g.at[named->index] = true;
-    if (spec.takes != Takes::nothing && !named->value) {
+    if (entry.takes != Takes::nothing && !named->value) {
       if (i + 1 >= argc) {
         error = std::string(shownName) + " needs a value";
         return std::nullopt;
       }
       named->value = argv[++i];
     }
-    if ((spec.takes == Takes::fileName || spec.takes == Takes::fileNames) &&
+    if ((entry.takes == Takes::fileName || entry.takes == Takes::fileNames) &&
         named->value->empty()) {
       error = std::string(shownName) + " needs a file name";
       return std::nullopt;
     }
-    if (std::string why = spec.set(o, named->value.value_or("")); !why.empty()) {
+    if (std::string why = entry.set(o, named->value.value_or("")); !why.empty()) {
       error = std::move(why);
       return std::nullopt;
     }
     // The other names of the list, up to the next option.
-    while (spec.takes == Takes::fileNames && i + 1 < argc && argv[i + 1][0] != '-' &&
+    while (entry.takes == Takes::fileNames && i + 1 < argc && argv[i + 1][0] != '-' &&
            argv[i + 1][0] != '\0') {
-      spec.set(o, argv[++i]);
+      entry.set(o, argv[++i]);
     }
   }
   if (g["--help"] || g["--version"]) {

@@ -339,7 +339,11 @@ TEST(CardVerify, AThousandFlightsAreListedWithTheirScoresInUnderASecond) {
   const auto flights = home / "state/flightsim/flights";
   std::filesystem::create_directories(flights);
   for (int i = 0; i < 1000; ++i) {
-    flightsim::testing::writeFile(flights / ("f" + std::to_string(i) + ".flight"), text);
+    // Appended, not "f" + ...: GCC 12 warns falsely of an overlap at -O3.
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".flight";
+    flightsim::testing::writeFile(flights / name, text);
   }
   const auto start = std::chrono::steady_clock::now();
   const Outcome o = run(home.path(), "--logbook");

@@ -352,7 +352,13 @@ TEST(CardVerify, AThousandFlightsAreListedWithTheirScoresInUnderASecond) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("\n112.8         1000    100    100\n"), std::string::npos)
       << o.out.substr(o.out.size() > 300 ? o.out.size() - 300 : 0);
+#ifndef FLIGHTSIM_SANITIZED
+  // The sanitizers slow the program several times over: the bound is the
+  // player's build's.
   EXPECT_LT(took, 1.0);
+#else
+  (void)took;
+#endif
 }
 
 }  // namespace

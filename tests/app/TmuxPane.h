@@ -279,6 +279,28 @@ inline std::string binary() {
 // terminal's modes after it are kept (see exitStatus), and the pane stays
 // alive (a dead pane shows no cursor) with the terminal as the binary left
 // it.
+// What the binary did with no terminal at all (a new session, input from
+// /dev/null): its status and what it wrote. With a home it runs there, its
+// state directory under it.
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline Outcome runDetached(const std::string& args, const std::string& home = {}) {
+  char dir[] = "/tmp/flightsim-run-XXXXXX";
+  const std::string d = ::mkdtemp(dir);
+  const std::string where =
+      home.empty() ? std::string()
+                   : "cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") + " ";
+  const Run r = shell(where + "setsid -w " + binary() + " " + args + " </dev/null >" + d +
+                      "/out 2>" + d + "/err; echo $?");
+  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
+  shell("rm -rf " + d);
+  return o;
+}
+
 inline std::string keepingModes(TmuxPane& pane, const std::string& args) {
   return "LC_ALL=C.UTF-8 " + binary() + " " + args + "; echo EXIT=$? > " + pane.file("status") +
          "; stty -a > " + pane.file("stty") + "; exec sleep 600";

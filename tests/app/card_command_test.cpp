@@ -23,22 +23,9 @@ namespace {
 
 using flightsim::testing::TempDir;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 // The binary with no terminal, its state directory under home.
 Outcome run(const std::string& home, const std::string& args) {
-  char dir[] = "/tmp/flightsim-card-XXXXXX";
-  const std::string d = ::mkdtemp(dir);
-  const Run r = shell("cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") +
-                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
-                      "/err; echo $?");
-  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
-  shell("rm -rf " + d);
-  return o;
+  return runDetached(args, home);
 }
 
 std::filesystem::path flown(const TempDir& dir, const std::string& name,

@@ -20,23 +20,9 @@ using flightsim::testing::snapshot;
 using flightsim::testing::TempDir;
 using flightsim::testing::writeFile;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// The binary with no terminal at all (a new session, input from
-// /dev/null), its state directory under home.
+// The binary with no terminal, its state directory under home.
 Outcome run(const std::string& home, const std::string& args) {
-  char dir[] = "/tmp/flightsim-cmd-XXXXXX";
-  const std::string d = ::mkdtemp(dir);
-  const Run r = shell("cd " + shQuote(home) + " && XDG_STATE_HOME=" + shQuote(home + "/state") +
-                      " setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
-                      "/err; echo $?");
-  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
-  shell("rm -rf " + d);
-  return o;
+  return runDetached(args, home);
 }
 
 std::string xmllint(const std::string& path) {

@@ -14,24 +14,6 @@
 namespace flightsim::apptest {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs the binary with no terminal at all: a new session, no controlling
-// tty, input from /dev/null, output to files.
-Outcome runDetached(const std::string& args) {
-  char dir[] = "/tmp/flightsim-opt-XXXXXX";
-  const std::string d = ::mkdtemp(dir);
-  const Run r = shell("setsid -w " + binary() + " " + args + " </dev/null >" + d + "/out 2>" + d +
-                      "/err; echo $?");
-  Outcome o{std::atoi(r.out.c_str()), readFile(d + "/out"), readFile(d + "/err")};
-  shell("rm -rf " + d);
-  return o;
-}
-
 // The words of a command line, as the shell splits them (no quoting).
 std::optional<app::Options> parsed(const std::string& line, std::string& error) {
   std::vector<std::string> words{"flightsim"};

@@ -6,41 +6,49 @@
 
 namespace flightsim::app {
 
+namespace {
+
+// The card of the flight file at path, re-flown; nothing when it has none
+// or cannot be read.
+std::optional<card::Card> quietCard(const std::filesystem::path& path) {
+  std::string error;
+  const std::optional<LoadedFlight> loaded =
+      loadFlight(path.string(), Environment{}, error, reflight::maxReflownPasses, "card");
+  if (!loaded) return std::nullopt;
+  return reflyLoaded(*loaded).card;
+}
+
+}  // namespace
+
 int runCard(const Options& options, const Environment& env) {
   std::string error;
   const std::optional<LoadedFlight> loaded =
-      loadFlight(options.flight, env, error, maxReflownPasses, "card");
+      loadFlight(options.flight, env, error, reflight::maxReflownPasses, "card");
   if (!loaded) {
     say(error);
     return exitstatus::badOption;
   }
-  const Reflight flown = reflyFlight(*loaded);
-  for (const std::string& w : flown.warnings) say("warning: " + w);
-  const std::optional<card::Card> card = card::gradeFlight(flown.record);
-  if (!card) {
+  const reflight::Reflown flown = reflyLoaded(*loaded);
+  if (!flown.refusal.empty()) {
+    say(flown.refusal);
+    return exitstatus::badOption;
+  }
+  sayWarnings(*loaded, flown);
+  if (!flown.card) {
     say(loaded->name + " never reached the approach: it has no card");
     return exitstatus::failed;
   }
-  return printText(card::cardText(*card), "card");
+  return printText(card::cardText(*flown.card), "card");
 }
 
 std::optional<int> cardScoreOf(const std::filesystem::path& path) {
-  std::string error;
-  const std::optional<LoadedFlight> loaded =
-      loadFlight(path.string(), Environment{}, error, maxReflownPasses, "card");
-  if (!loaded) return std::nullopt;
-  const std::optional<card::Card> c = card::gradeFlight(reflyFlight(*loaded).record);
+  const std::optional<card::Card> c = quietCard(path);
   if (!c) return std::nullopt;
   return c->score;
 }
 
 void sayCard(const std::filesystem::path& file) {
-  std::string error;
-  const std::optional<LoadedFlight> loaded =
-      loadFlight(file.string(), Environment{}, error, maxReflownPasses, "card");
-  if (!loaded) return;
-  const std::optional<card::Card> card = card::gradeFlight(reflyFlight(*loaded).record);
-  if (card) writeOut(card::cardSummary(*card));
+  if (const std::optional<card::Card> c = quietCard(file)) writeOut(card::cardSummary(*c));
 }
 
 }  // namespace flightsim::app

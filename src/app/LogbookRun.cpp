@@ -1,8 +1,6 @@
 // The list of the recorded flights.
 #include "app/FlightFiles.h"
-#include "app/Reflight.h"
 #include "app/Runs.h"
-#include "card/Card.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 

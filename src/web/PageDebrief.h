@@ -1,32 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "recorder/Flight.h"
-#include "recorder/FlightEvents.h"
 
 namespace flightsim::web {
 
-// Each pass keeps a sample: past this many the picture and the table would
-// run to hundreds of megabytes.
-inline constexpr std::uint64_t maxDebriefPasses = 500000;
-
-// A recorded flight re-flown without a terminal, as the picture (SVG, with
-// its approach card) or the table (CSV), as the program's --debrief makes
-// them (src/app/DebriefRun.cpp, which the page cannot link).
-struct Debriefed {
-  std::string text;
-  // What the player is told beside it: the flight flew differently here.
-  std::string warning;
-  // Why there is no debrief (a flight too long); text is then empty.
-  std::string refusal;
-};
-
-// name: how the flight is called in what is said. events: the flight's
-// keys and answers read as it flies (nullptr: those kept in flight).
-Debriefed debriefFlight(const Flight& flight, FlightEvents* events, std::string_view name,
-                        bool csv);
+// A kept flight's debrief as the page takes it: a first line of what the
+// player is told beside it (empty, how it flew differently, or why there is
+// no debrief), then the SVG picture with its card (or with csv the table),
+// the texts the program's --debrief writes. flight must have been read with
+// its inputs; name is how it is called in that line.
+std::string pageDebrief(const Flight& flight, std::string_view name, bool csv);
 
 }  // namespace flightsim::web

@@ -324,8 +324,7 @@ EMSCRIPTEN_KEEPALIVE char* flightsimDebrief(const char* name, int csv) {
   options.programVersion = FLIGHTSIM_VERSION;
   const ReadResult read = readFlightFile(std::string(flightsDirectory) + "/" + name, options);
   if (!read) return handBack(read.error + "\n");
-  const web::Debriefed d = web::debriefFlight(*read.flight, nullptr, name, csv != 0);
-  return handBack((d.refusal.empty() ? d.warning : d.refusal) + "\n" + d.text);
+  return handBack(web::pageDebrief(*read.flight, name, csv != 0));
 }
 
 // The approaches a demo or a practice start can fly to, by frequency, the

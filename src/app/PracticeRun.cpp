@@ -5,6 +5,7 @@
 #include "app/Runs.h"
 #include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
+#include "replay/PassWatch.h"
 #include "replay/ReplayConsole.h"
 
 namespace flightsim::app {
@@ -25,7 +26,12 @@ int runPractice(const Options& options, const Environment& env) {
   if (!flight) return status;
   TerminalHost& host = *flight->host;
   autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(options.start));
-  ReplayConsole practice(host, host.screen());
+  // The row under the picture follows the player's passes: the gate's task
+  // until the ILS has the aircraft, then the final's.
+  autopilot::PracticeCaption caption(options.start, *chart,
+                                     [&host](const std::string& c) { host.setCaption(c); });
+  PassWatch player(host, [&] { caption.look(host.screen()); });
+  ReplayConsole practice(player, host.screen());
   practice.addPart(pilot);
   RecordingConsole rec(practice);
   // The file begins at the hand-over: the autopilot's way there flies
@@ -36,7 +42,6 @@ int runPractice(const Options& options, const Environment& env) {
         openWriter(flight->target, newFlightHeader(flight->seed, flight->pace,
                                                    startOf(options.start), chart->freq)),
         h.pass);
-    host.setCaption(autopilot::practiceCaption(options.start, *chart));
   });
   status = flyRecorded(*flight, rec);
   // Stopped on the way there (a signal) is the stop's own status.

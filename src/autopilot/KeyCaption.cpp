@@ -122,4 +122,14 @@ std::string practiceCaption(PracticePoint point, const ApproachChart& chart) {
   return "PRACTICE: TURN ONTO " + course + " ACROSS THE GATE";
 }
 
+void PracticeCaption::look(const ScreenModel& picture) {
+  // On the final's words there is nothing more to read.
+  const bool captured = words_ != PracticePoint::final && pictureOn(picture) == Picture::flight &&
+                        readFlightPanel(picture).radarAltitude.has_value();
+  if (captured) words_ = PracticePoint::final;
+  if (told_ && !captured) return;
+  told_ = true;
+  tell_(practiceCaption(words_, chart_));
+}
+
 }  // namespace flightsim::autopilot

@@ -29,6 +29,7 @@
 #include "recorder/Logbook.h"
 #include "recorder/RecordingConsole.h"
 #include "replay/FlightParts.h"
+#include "replay/PassWatch.h"
 #include "replay/ReplayConsole.h"
 #include "sim/Sim.h"
 #include "state/ExitStatus.h"
@@ -225,7 +226,11 @@ EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int sta
   }
   const auto point = start == 2 ? autopilot::PracticePoint::gate : autopilot::PracticePoint::final;
   autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(point));
-  ReplayConsole practice(host, host.screen());
+  // The row follows the player's passes, as the terminal's does.
+  autopilot::PracticeCaption caption(point, *chart,
+                                     [&](const std::string& c) { host.setCaption(c); });
+  PassWatch player(host, [&] { caption.look(host.screen()); });
+  ReplayConsole practice(player, host.screen());
   practice.addPart(pilot);
   RecordingConsole rec(practice);
   // The file begins at the hand-over: the way there flies again from the
@@ -235,7 +240,6 @@ EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int sta
         newWriter(
             newHeader(seed, pace, start == 2 ? StartPoint::gate : StartPoint::final, chart->freq)),
         h.pass);
-    host.setCaption(autopilot::practiceCaption(point, *chart));
   });
   return flyOnPage(host, rec, seed, {}, [&]() -> std::string {
     // Stopped on the way there is the stop's own end.

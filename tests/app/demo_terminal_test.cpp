@@ -287,6 +287,82 @@ TEST(PracticeTerminal, FromTheGateThePlayersKeysFly) {
   EXPECT_EQ(f.end->ending, Ending::outcome(1));
 }
 
+// count cells of a row of the pane's screen from column, blanks past its end.
+std::string cellsOf(const std::vector<std::vector<std::string>>& rows, int row, int column,
+                    int count) {
+  std::string s;
+  for (int c = column; c < column + count; ++c)
+    s += row < static_cast<int>(rows.size()) && c < static_cast<int>(rows[row].size())
+             ? rows[row][c]
+             : " ";
+  return s;
+}
+
+// From the gate the row tells the gate's task until the ILS has the
+// aircraft, then the final's, with the radar altimeter reading on the same
+// picture. Flown by the row's words, reading the pane: nothing until the lamp
+// under MARKER lights, then onto the row's course with the rudder centred.
+TEST(PracticeTerminal, FromTheGateTheRowTurnsToTheFinalsAtTheCapture) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--start gate --approach 115.9 --seed 5 --pace 0.2 --record g.flight");
+  const std::string gateRow = "PRACTICE: TURN ONTO 028 ACROSS THE GATE";
+  const std::string finalRow = "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 39) == gateRow; })) << pane.text();
+  EXPECT_EQ(pane.at(10, 6, 5), "     ") << pane.text();
+
+  bool lamp = false;
+  std::string lastPicture;
+  std::vector<std::vector<std::string>> captured;
+  const bool rowChanged = waitFor(
+      [&] {
+        const auto rows = pane.screen();
+        const std::string row = cellsOf(rows, 24, 0, 39);
+        if (row.starts_with(finalRow)) {
+          captured = rows;
+          return true;
+        }
+        EXPECT_EQ(row, gateRow);
+        // One key a picture, acted on as a player would.
+        std::string picture;
+        for (int r = 0; r < 24; ++r) picture += cellsOf(rows, r, 0, 80);
+        if (picture == lastPicture) return false;
+        lastPicture = picture;
+        const std::vector<std::string> reverse = pane.reverseMap();
+        lamp = lamp || (reverse.size() > 18 && reverse[18].size() > 21 && reverse[18][21] == '#');
+        if (!lamp) return false;
+        int error = 28 - std::atoi(cellsOf(rows, 1, 39, 3).c_str());
+        if (error > 180) error -= 360;
+        if (error <= -180) error += 360;
+        int needle = -1;
+        for (int c = 32; c <= 48 && needle < 0; ++c)
+          if (cellsOf(rows, 7, c, 1) == "\u2502") needle = c;
+        const int rudder = (needle - 40) / 2;
+        const int want = error >= 10 ? 2 : error <= -10 ? -2 : error > 0 ? 1 : error < 0 ? -1 : 0;
+        if (needle >= 0 && rudder != want) pane.type(want == 0 ? "5" : want > rudder ? "6" : "4");
+        return false;
+      },
+      60s);
+  ASSERT_TRUE(rowChanged) << (lamp ? "lamp seen\n" : "no lamp\n") << pane.text();
+  // The row changed with the picture that shows the capture.
+  EXPECT_GT(std::atoi(cellsOf(captured, 10, 6, 5).c_str()), 100) << pane.text();
+  EXPECT_EQ(cellsOf(captured, 1, 39, 3), " 28") << pane.text();
+  // And it stays so, pass after pass, the player's keys flying on.
+  pressApart(pane, "8", 3);
+  EXPECT_EQ(pane.at(24, 0, 38), finalRow) << pane.text();
+  pressApart(pane, "8", 17);
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=0\n");
+  expectTerminalRestored(pane);
+
+  const Flight f = flightsim::testing::readBack(dir / "g.flight");
+  ASSERT_EQ(f.takeovers.size(), 1u);
+  ASSERT_TRUE(f.capture);
+  EXPECT_GE(f.capture->pass, f.takeovers[0]);
+  ASSERT_TRUE(f.end);
+  EXPECT_EQ(f.end->ending, Ending::outcome(3));
+}
+
 // With --vt52 nothing of the way there goes out but its last picture,
 // painted whole; the practice file replays byte for byte, and in this
 // process to the same end on the same screen.

@@ -1,6 +1,10 @@
 // The demo's words for the keys the autopilot presses, read off the
-// picture they are pressed on.
+// picture they are pressed on, and a practice start's row read off the
+// pictures of its flight.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "autopilot/KeyCaption.h"
 #include "support/PilotedRun.h"
@@ -78,6 +82,46 @@ TEST(KeyCaption, EachKeyInWordsOfThePictureItIsPressedOn) {
       EXPECT_LE(keyCaption(*picture, std::string(1, k), chart).size(), keyCaptionWidth) << k;
   EXPECT_EQ(autopilot::legCaption(autopilot::Leg::enRoute), "EN ROUTE");
   EXPECT_EQ(autopilot::legCaption(autopilot::Leg::rollOut), "ROLL-OUT");
+}
+
+// A practice start's row, looking at a run of pictures: what it was told,
+// in order.
+TEST(PracticeCaption, TheStartsWordsUntilAPictureShowsTheCaptureThenTheFinalsForGood) {
+  const Pictures p;
+  const auto chart = *autopilot::approachFor(112.8f);
+  const ScreenModel report;  // a cleared screen, as a report starts on
+  const std::string gate = "PRACTICE: TURN ONTO 075 ACROSS THE GATE";
+  const std::string final = "PRACTICE: HOLD THE ILS, FLARE AT 70 FT";
+  using autopilot::PracticePoint;
+  struct Case {
+    const char* what;
+    PracticePoint start;
+    std::vector<const ScreenModel*> pictures;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"en route, told once", PracticePoint::gate, {&p.firstFlightPass, &p.configured}, {gate}},
+      {"captured", PracticePoint::gate, {&p.configured, &p.final, &p.final}, {gate, final}},
+      {"captured at the first look", PracticePoint::gate, {&p.final}, {final}},
+      {"the capture is for good",
+       PracticePoint::gate,
+       {&p.configured, &p.final, &p.configured, &report},
+       {gate, final}},
+      {"a report or the runway is no capture",
+       PracticePoint::gate,
+       {&report, &p.runway, &p.configured},
+       {gate}},
+      {"from final", PracticePoint::final, {&p.configured, &p.final}, {final}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    autopilot::PracticeCaption caption(c.start, chart,
+                                       [&told](const std::string& t) { told.push_back(t); });
+    for (const ScreenModel* picture : c.pictures) caption.look(*picture);
+    EXPECT_EQ(told, c.told) << c.what;
+    EXPECT_EQ(caption.words(), c.told.back() == final ? PracticePoint::final : PracticePoint::gate)
+        << c.what;
+  }
 }
 
 }  // namespace

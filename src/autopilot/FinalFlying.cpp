@@ -102,8 +102,11 @@ std::string_view FinalFlying::lateralKey(const FlightView& v) {
 std::string_view FinalFlying::verticalKey(const FlightView& v) const {
   const float step = feetPerPass(v.airspeed);
   const float tanPath = maths::tan(glidePathDeg / degPerRad);
-  const float nextAlong = ils_.along().mid() - step;
-  const float pathNow = std::max(0.0f, ils_.along().mid()) * tanPath;
+  // Along to the point aimed at.
+  const bool aimLong = v.altitude < plan_.aimLongBelowFeet && v.altitude > plan_.aimLongAboveFeet;
+  const float along = ils_.along().mid() + (aimLong ? plan_.aimLongFeet : 0);
+  const float nextAlong = along - step;
+  const float pathNow = std::max(0.0f, along) * tanPath;
   const float pathRate = nextAlong > 0 ? -step * tanPath : 0;  // feet a pass
   const float wantFeet = pathRate + (pathNow - v.altitude) / closingPasses;
   const auto lever = static_cast<float>(v.thrustRow);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace flightsim::autopilot {
@@ -41,6 +42,16 @@ struct FlightPlan {
   bool reverse = true;  // "Q" after touchdown
   // On final, aim this many feet right of the centre line.
   float aimCrossFeet = 0;
+  // On final, aim this many feet down the runway past the glide-path
+  // origin: higher than the glide path by these feet times its slope, and a
+  // touchdown as much longer. Only while the height shown is below
+  // aimLongBelowFeet and above aimLongAboveFeet; elsewhere on the glide
+  // path. Aimed long from below the 500 ft gate, it crosses the threshold
+  // high; aimed long only above the gate, it passes the gate high and dives
+  // back onto the glide path below it.
+  float aimLongFeet = 0;
+  float aimLongBelowFeet = std::numeric_limits<float>::infinity();
+  float aimLongAboveFeet = 0;
   // Before the flare, set this thrust lever and raise the nose to this
   // pitch (a flare that is not at idle keeps the nose up).
   float flareLever = 6;

@@ -48,8 +48,8 @@ TEST(CardTest, TheAutopilotsLandingsScoreHighAtEveryApproach) {
   }
 }
 
-// A flight the autopilot flies with one setting changed, and what its card
-// must say.
+// A flight the autopilot flies with its plan changed to make one mistake,
+// and what its card must say.
 struct Fault {
   const char* name;
   std::function<void(autopilot::FlightPlan&)> mistake;
@@ -74,6 +74,35 @@ TEST(CardTest, EachMistakeShowsOnTheCard) {
        [](const Card& c) {
          EXPECT_FALSE(item(c, "touchdown", "centre line").held);
          EXPECT_EQ(c.touchdownVerdict, "off-centre");
+       }},
+      {"high at 500 ft",
+       [](autopilot::FlightPlan& p) {
+         // Above the glide path from 900 ft, back onto it below 450 ft.
+         p.aimLongFeet = 2000;
+         p.aimLongBelowFeet = 900;
+         p.aimLongAboveFeet = 450;
+       },
+       [](const Card& c) {
+         EXPECT_EQ(c.upperVerdict, "stable");
+         EXPECT_EQ(c.lowerVerdict, "unstable");
+         EXPECT_EQ(item(c, "500 ft", "glide path").value, "0.62 deg high");
+         EXPECT_EQ(c.worst()->section, "500 ft");
+         EXPECT_EQ(c.worst()->name, "glide path");
+         EXPECT_EQ(c.touchdownVerdict, "smooth");
+       }},
+      {"long landing",
+       [](autopilot::FlightPlan& p) {
+         // Stable at the gates, then high over the threshold.
+         p.aimLongFeet = 2000;
+         p.aimLongBelowFeet = 450;
+       },
+       [](const Card& c) {
+         EXPECT_EQ(c.lowerVerdict, "stable");
+         EXPECT_EQ(c.touchdownVerdict, "long");
+         EXPECT_EQ(item(c, "touchdown", "zone").value, "3890 ft past the threshold");
+         EXPECT_EQ(c.worst()->name, "zone");
+         EXPECT_TRUE(item(c, "flare", "height").held);
+         EXPECT_TRUE(item(c, "roll-out", "stop").held);
        }},
       {"unconfigured at 1000 ft", [](autopilot::FlightPlan& p) { p.lowerGear = false; },
        [](const Card& c) {
@@ -103,6 +132,19 @@ TEST(CardTest, EachMistakeShowsOnTheCard) {
          // Everything but the configuration at the gates.
          EXPECT_EQ(c.score, 100 - 4 - 6);
        }},
+      {"missed approach when high at 500 ft",
+       [](autopilot::FlightPlan& p) {
+         p.aimLongFeet = 2000;
+         p.aimLongBelowFeet = 900;
+         p.aimLongAboveFeet = 450;
+         p.missedAtFeet = 300;
+       },
+       [](const Card& c) {
+         EXPECT_TRUE(c.missed);
+         EXPECT_TRUE(c.missedJustified);
+         EXPECT_FALSE(item(c, "500 ft", "glide path").held);
+         EXPECT_EQ(c.score, 100 - 6);
+       }},
       {"no reverse thrust", [](autopilot::FlightPlan& p) { p.reverse = false; },
        [](const Card& c) {
          EXPECT_FALSE(item(c, "roll-out", "reverse thrust").held);
@@ -121,29 +163,27 @@ TEST(CardTest, EachMistakeShowsOnTheCard) {
   }
 }
 
-// The mistakes the autopilot has no setting for, made in the samples of a
-// clean landing: a point on the approach flown high, a touchdown moved long.
-TEST(CardTest, HighAtFiveHundredFeetAndALongLandingShow) {
+// The touchdown zone's ends, where no flight lands exactly: a clean
+// landing's touchdown moved onto each and just past it.
+TEST(CardTest, TheTouchdownZoneHoldsAtItsEnds) {
   const testing::DebriefFlight clean = flyForDebrief(DebriefPlan{}, 7);
-  {
-    debrief::FlightRecord high = clean.record;
-    for (debrief::PassSample& s : high.passes) {
-      if (s.phase == debrief::PassPhase::approach && s.altitude <= 700 && s.altitude > 300) {
-        s.altitude += 150;  // 150 ft high is about 0.8 deg at 10,000 ft out
-      }
-    }
-    const Card card = *gradeFlight(high);
-    EXPECT_EQ(card.upperVerdict, "stable");
-    EXPECT_EQ(card.lowerVerdict, "unstable");
-    EXPECT_FALSE(item(card, "500 ft", "glide path").held);
-    EXPECT_NE(item(card, "500 ft", "glide path").value.find("high"), std::string::npos);
-  }
-  {
-    debrief::FlightRecord long_ = clean.record;
-    long_.touchdownAlong = -4200;
-    const Card card = *gradeFlight(long_);
-    EXPECT_EQ(card.touchdownVerdict, "long");
-    EXPECT_EQ(item(card, "touchdown", "zone").value, "4200 ft past the threshold");
+  const struct {
+    float past;
+    bool held;
+    const char* verdict;
+  } cases[] = {
+      {zoneStartFeet, true, "smooth"},
+      {zoneEndFeet, true, "smooth"},
+      {zoneStartFeet - 1, false, "short"},
+      {zoneEndFeet + 1, false, "long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.past);
+    debrief::FlightRecord moved = clean.record;
+    moved.touchdownAlong = -c.past;
+    const Card card = *gradeFlight(moved);
+    EXPECT_EQ(item(card, "touchdown", "zone").held, c.held);
+    EXPECT_EQ(card.touchdownVerdict, c.verdict);
   }
 }
 

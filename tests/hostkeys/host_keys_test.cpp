@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostkeys/HostCards.h"
@@ -76,24 +77,33 @@ class RecordingHost final : public CardHost {
   const ScreenModel& screen_;
 };
 
-// The keys, typed a second apart (no key a repeat of the one before).
-class Typed {
- public:
-  void type(std::initializer_list<KeyEvent> keys) {
-    for (const KeyEvent k : keys) {
-      at_ += 1s;
-      input.push(k, at_);
+// A host and its keys, in a replay or out of one, with the keys typed a
+// second apart (none a repeat of the one before).
+struct Rig {
+  explicit Rig(bool replay = false, std::deque<KeyEvent> replies = {})
+      : host(screen), keys(host, screen) {
+    host.replies = std::move(replies);
+    keys.useReplayKeys(replay);
+  }
+  void type(std::initializer_list<KeyEvent> typed) {
+    for (const KeyEvent k : typed) {
+      at += 1s;
+      input.push(k, at);
     }
   }
-  KeyInput input;
+  bool serve() { return keys.serve(input); }
+  std::string log() const;
 
- private:
-  KeyInput::Clock::time_point at_{};
+  ScreenModel screen;
+  RecordingHost host;
+  HostKeys keys;
+  KeyInput input;
+  KeyInput::Clock::time_point at{};
 };
 
-std::string joined(const std::vector<std::string>& log) {
+std::string Rig::log() const {
   std::string s;
-  for (const std::string& e : log) s += (s.empty() ? "" : ", ") + e;
+  for (const std::string& e : host.log) s += (s.empty() ? "" : ", ") + e;
   return s;
 }
 
@@ -130,30 +140,25 @@ TEST(SharedHostKeys, WhichKeysAreTheHostsInAReplayAndOutOfOne) {
   };
   for (const Case& c : cases) {
     for (const bool replay : {false, true}) {
-      const ScreenModel screen;
-      RecordingHost host(screen);
       // P goes on from the pause, takes the key card away and is no Y.
-      host.replies = {ch('P')};
-      HostKeys keys(host, screen);
-      keys.useReplayKeys(replay);
-      Typed typed;
-      typed.type({c.key});
-      const bool carded = keys.serve(typed.input);
-      std::string seen = joined(host.log);
+      Rig rig(replay, {ch('P')});
+      rig.type({c.key});
+      const bool carded = rig.serve();
+      std::string seen = rig.log();
       if (!seen.empty()) seen += "; ";
-      if (keys.takeReplayKey() == c.key.ch)
+      if (rig.keys.takeReplayKey() == c.key.ch)
         seen += "replay";
-      else if (typed.input.next() == c.key)
+      else if (rig.input.next() == c.key)
         seen += "game";
       else
         seen += "gone";
-      if (keys.compression() != 1) seen += " x" + std::to_string(keys.compression());
-      if (keys.slowdown() != 1) seen += " x1/" + std::to_string(keys.slowdown());
+      if (rig.keys.compression() != 1) seen += " x" + std::to_string(rig.keys.compression());
+      if (rig.keys.slowdown() != 1) seen += " x1/" + std::to_string(rig.keys.slowdown());
       const char* want = replay ? c.inReplay : c.outOfReplay;
       const char* where = replay ? " in a replay" : " out of a replay";
       EXPECT_EQ(seen, want) << c.what << where;
       EXPECT_EQ(carded, seen.starts_with("show")) << c.what << where;
-      EXPECT_EQ(host.status, 0) << c.what << where;
+      EXPECT_EQ(rig.host.status, 0) << c.what << where;
     }
   }
 }
@@ -162,45 +167,41 @@ TEST(SharedHostKeys, WhichKeysAreTheHostsInAReplayAndOutOfOne) {
 // key for a pass; in a replay it stops at a replay key too, and goes no
 // further until the replay has taken it.
 TEST(SharedHostKeys, ServingStopsAtTheGamesKeyAndAtAReplayKey) {
-  const ScreenModel screen;
-  RecordingHost host(screen);
-  host.replies = {ch('x')};
-  HostKeys keys(host, screen);
-  Typed typed;
-  typed.type({ch('+'), ch('?'), ch('a'), ch('+')});
-  EXPECT_TRUE(keys.serve(typed.input));
-  EXPECT_EQ(joined(host.log), "time, show keys, hide");
-  EXPECT_EQ(typed.input.takePress(), ch('a'));
+  Rig rig(false, {ch('x')});
+  HostKeys& keys = rig.keys;
+  rig.type({ch('+'), ch('?'), ch('a'), ch('+')});
+  EXPECT_TRUE(rig.serve());
+  EXPECT_EQ(rig.log(), "time, show keys, hide");
+  EXPECT_EQ(rig.input.takePress(), ch('a'));
   EXPECT_EQ(keys.compression(), 2);
-  EXPECT_FALSE(keys.serve(typed.input));
+  EXPECT_FALSE(rig.serve());
   EXPECT_EQ(keys.compression(), 4);
 
-  host.log.clear();
   keys.useReplayKeys(true);
-  typed.type({ch(','), ch('+'), ch(']'), ch('-')});
-  EXPECT_FALSE(keys.serve(typed.input));
+  rig.type({ch(','), ch('+'), ch(']'), ch('-')});
+  EXPECT_FALSE(rig.serve());
   EXPECT_TRUE(keys.replayKeyWaiting());
   EXPECT_EQ(keys.compression(), 4);
   // Still waiting for the replay: nothing more acts.
-  keys.serve(typed.input);
+  rig.serve();
   EXPECT_EQ(keys.compression(), 4);
   EXPECT_EQ(keys.takeReplayKey(), ',');
   EXPECT_FALSE(keys.replayKeyWaiting());
-  keys.serve(typed.input);
+  rig.serve();
   EXPECT_EQ(keys.compression(), 8);
   EXPECT_EQ(keys.takeReplayKey(), ']');
-  keys.serve(typed.input);
+  rig.serve();
   EXPECT_EQ(keys.compression(), 4);
   EXPECT_FALSE(keys.takeReplayKey());
-  EXPECT_EQ(typed.input.waiting(), 0u);
+  EXPECT_EQ(rig.input.waiting(), 0u);
   // Off, the kept keys go and the replay keys are the game's again.
-  typed.type({ch('['), ch('+'), ch('<')});
-  keys.serve(typed.input);
+  rig.type({ch('['), ch('+'), ch('<')});
+  rig.serve();
   keys.useReplayKeys(false);
   EXPECT_FALSE(keys.takeReplayKey());
-  keys.serve(typed.input);
+  rig.serve();
   EXPECT_EQ(keys.compression(), 8);
-  EXPECT_EQ(typed.input.next(), ch('<'));
+  EXPECT_EQ(rig.input.next(), ch('<'));
 }
 
 // A pause asked for comes first. In a replay a replay key typed in it ends
@@ -208,49 +209,38 @@ TEST(SharedHostKeys, ServingStopsAtTheGamesKeyAndAtAReplayKey) {
 // taken it pauses again; out of a replay the key is the pause's. Escape in
 // the pause asks, N goes back to it, Y stops the run with the picture back.
 TEST(SharedHostKeys, ThePauseWithAReplaysKeysAndTheQuestionInIt) {
-  const ScreenModel screen;
   {
-    RecordingHost host(screen);
-    host.replies = {ch(','), ch('P')};
-    HostKeys keys(host, screen);
-    keys.useReplayKeys(true);
-    Typed typed;
-    typed.type({ch('a')});
-    keys.pauseAtNextPass();
-    EXPECT_TRUE(keys.serve(typed.input));
-    EXPECT_EQ(joined(host.log), "show pause, hide");
-    EXPECT_EQ(keys.takeReplayKey(), ',');
-    EXPECT_TRUE(keys.serve(typed.input));
-    EXPECT_EQ(joined(host.log), "show pause, hide, show pause, hide");
-    EXPECT_FALSE(keys.takeReplayKey());
+    Rig rig(true, {ch(','), ch('P')});
+    rig.type({ch('a')});
+    rig.keys.pauseAtNextPass();
+    EXPECT_TRUE(rig.serve());
+    EXPECT_EQ(rig.log(), "show pause, hide");
+    EXPECT_EQ(rig.keys.takeReplayKey(), ',');
+    EXPECT_TRUE(rig.serve());
+    EXPECT_EQ(rig.log(), "show pause, hide, show pause, hide");
+    EXPECT_FALSE(rig.keys.takeReplayKey());
     // Gone on: the game's key is next, and no pause is left.
-    EXPECT_FALSE(keys.serve(typed.input));
-    EXPECT_EQ(typed.input.next(), ch('a'));
-    EXPECT_EQ(host.log.size(), 4u);
+    EXPECT_FALSE(rig.serve());
+    EXPECT_EQ(rig.input.next(), ch('a'));
+    EXPECT_EQ(rig.host.log.size(), 4u);
   }
   {
-    RecordingHost host(screen);
-    host.replies = {ch(','), kind(KeyEvent::Kind::escape), ch('n'), ch('p')};
-    HostKeys keys(host, screen);
-    keys.pauseAtNextPass();
-    Typed typed;
-    EXPECT_TRUE(keys.serve(typed.input));
-    EXPECT_EQ(joined(host.log), "show pause, show quit, hide, show pause, hide");
-    EXPECT_FALSE(keys.takeReplayKey());
-    EXPECT_TRUE(host.replies.empty());
-    EXPECT_EQ(host.status, 0);
+    Rig rig(false, {ch(','), kind(KeyEvent::Kind::escape), ch('n'), ch('p')});
+    rig.keys.pauseAtNextPass();
+    EXPECT_TRUE(rig.serve());
+    EXPECT_EQ(rig.log(), "show pause, show quit, hide, show pause, hide");
+    EXPECT_FALSE(rig.keys.takeReplayKey());
+    EXPECT_TRUE(rig.host.replies.empty());
+    EXPECT_EQ(rig.host.status, 0);
   }
   {
-    RecordingHost host(screen);
-    host.replies = {kind(KeyEvent::Kind::escape), ch('y')};
-    HostKeys keys(host, screen);
-    Typed typed;
-    typed.type({ch('P'), ch('?')});
-    EXPECT_TRUE(keys.serve(typed.input));
+    Rig rig(false, {kind(KeyEvent::Kind::escape), ch('y')});
+    rig.type({ch('P'), ch('?')});
+    EXPECT_TRUE(rig.serve());
     // The ? after it stays: the run is over.
-    EXPECT_EQ(joined(host.log), "show pause, show quit, hide, stop 3");
-    EXPECT_EQ(host.status, exitstatus::quit);
-    EXPECT_EQ(typed.input.next(), ch('?'));
+    EXPECT_EQ(rig.log(), "show pause, show quit, hide, stop 3");
+    EXPECT_EQ(rig.host.status, exitstatus::quit);
+    EXPECT_EQ(rig.input.next(), ch('?'));
   }
 }
 
@@ -276,18 +266,15 @@ TEST(SharedHostKeys, TimeCompressionAndSlowMotionStepAndClamp) {
        {"2", "4", "8", "4", "2", "1", "1/2", "1/4", "1/2"}},
   };
   for (const Case& c : cases) {
-    const ScreenModel screen;
-    RecordingHost host(screen);
-    HostKeys keys(host, screen);
-    keys.useReplayKeys(c.replay);
-    keys.setCaption("REPLAY 1/9");
-    Typed typed;
+    Rig rig(c.replay);
+    const HostKeys& keys = rig.keys;
+    rig.keys.setCaption("REPLAY 1/9");
     std::vector<std::string> steps;
     for (const char k : c.keys) {
-      typed.type({ch(k)});
-      host.log.clear();
-      EXPECT_FALSE(keys.serve(typed.input));
-      EXPECT_EQ(joined(host.log), "time") << c.what;
+      rig.type({ch(k)});
+      rig.host.log.clear();
+      EXPECT_FALSE(rig.serve());
+      EXPECT_EQ(rig.log(), "time") << c.what;
       const int comp = keys.compression();
       const int slow = keys.slowdown();
       ASSERT_TRUE(comp == 1 || slow == 1) << c.what;
@@ -306,24 +293,22 @@ TEST(SharedHostKeys, TimeCompressionAndSlowMotionStepAndClamp) {
 // the slow motion ends, the time compression stays and the row is the
 // flight's again with the caption it had.
 TEST(SharedHostKeys, TheRowUnderThePictureFollowsTheReplayKeys) {
-  const ScreenModel screen;
-  RecordingHost host(screen);
-  HostKeys keys(host, screen);
+  Rig rig;
+  HostKeys& keys = rig.keys;
   EXPECT_EQ(keys.hint(), hintRow("", 1));
   keys.setCaption("AUTOPILOT: L");
   EXPECT_EQ(keys.hint(), hintRow("AUTOPILOT: L", 1));
   keys.useReplayKeys(true);
   EXPECT_EQ(keys.hint(), replayRow("AUTOPILOT: L", 1, 1));
-  Typed typed;
-  typed.type({ch('-'), ch('-')});
-  keys.serve(typed.input);
+  rig.type({ch('-'), ch('-')});
+  rig.serve();
   EXPECT_EQ(keys.hint(), replayRow("AUTOPILOT: L", 1, 4));
   EXPECT_EQ(keys.period(1000.0), 4000.0);
   keys.useReplayKeys(false);
   EXPECT_EQ(keys.slowdown(), 1);
   EXPECT_EQ(keys.hint(), hintRow("AUTOPILOT: L", 1));
-  typed.type({ch('+')});
-  keys.serve(typed.input);
+  rig.type({ch('+')});
+  rig.serve();
   keys.useReplayKeys(true);
   keys.useReplayKeys(false);
   EXPECT_EQ(keys.compression(), 2);
@@ -334,19 +319,16 @@ TEST(SharedHostKeys, TheRowUnderThePictureFollowsTheReplayKeys) {
 // in force.
 TEST(SharedHostKeys, TheKeyCardIsTheReplaysInAReplay) {
   for (const bool replay : {false, true}) {
-    const ScreenModel screen;
-    RecordingHost host(screen);
-    host.replies = {ch('x')};
-    HostKeys keys(host, screen);
-    keys.useReplayKeys(replay);
-    Typed typed;
-    typed.type({ch('-'), ch('?')});
-    keys.serve(typed.input);
-    ASSERT_EQ(host.cards.size(), 1u);
-    const int slow = keys.slowdown();
+    Rig rig(replay, {ch('x')});
+    rig.type({ch('-'), ch('?')});
+    rig.serve();
+    const std::vector<Card>& cards = rig.host.cards;
+    ASSERT_EQ(cards.size(), 1u);
+    const int slow = rig.keys.slowdown();
     EXPECT_EQ(slow, replay ? 2 : 1);
-    EXPECT_EQ(host.cards[0].rows, keyCard(phaseOnScreen(screen), 1, {}, replay, slow).rows);
-    EXPECT_NE(host.cards[0].rows, keyCard(phaseOnScreen(screen), 1, {}, !replay, 2).rows);
+    const Phase phase = phaseOnScreen(rig.screen);
+    EXPECT_EQ(cards[0].rows, keyCard(phase, 1, {}, replay, slow).rows);
+    EXPECT_NE(cards[0].rows, keyCard(phase, 1, {}, !replay, 2).rows);
   }
 }
 

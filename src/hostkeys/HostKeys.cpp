@@ -8,7 +8,7 @@
 namespace flightsim {
 namespace {
 
-enum class HostKey { none, keys, pause, quit, faster, slower };
+enum class HostKey { none, keys, pause, quit, faster, slower, replay };
 
 bool isCharacter(KeyEvent key, char c) {
   return key.kind == KeyEvent::Kind::character && key.ch == c;
@@ -18,10 +18,17 @@ bool isPause(KeyEvent key) {
   return isCharacter(key, 'P') || isCharacter(key, 'p');
 }
 
+bool isReplayKey(KeyEvent key) {
+  if (key.kind != KeyEvent::Kind::character) return false;
+  const char c = key.ch;
+  return c == ',' || c == '.' || c == '<' || c == '>' || c == '[' || c == ']';
+}
+
 // What a key is to the host between passes. Characters and arrows that are
 // none of these are the game's; Enter, Backspace and the other keys belong
 // to no pass and go.
-HostKey hostKeyOf(KeyEvent key) {
+HostKey hostKeyOf(KeyEvent key, bool replay) {
+  if (replay && isReplayKey(key)) return HostKey::replay;
   switch (key.kind) {
     case KeyEvent::Kind::escape:
       return HostKey::quit;
@@ -38,9 +45,9 @@ HostKey hostKeyOf(KeyEvent key) {
   }
 }
 
-bool isGameKey(KeyEvent key) {
+bool isGameKey(KeyEvent key, bool replay) {
   if (key.kind == KeyEvent::Kind::arrow) return true;
-  return key.kind == KeyEvent::Kind::character && hostKeyOf(key) == HostKey::none;
+  return key.kind == KeyEvent::Kind::character && hostKeyOf(key, replay) == HostKey::none;
 }
 
 }  // namespace
@@ -63,13 +70,22 @@ char answerByte(KeyEvent key) {
   return 0;
 }
 
+HostKeys::HostKeys(CardHost& host, const ScreenModel& screen)
+    : host_(host), screen_(screen), hint_(hintRow({}, compression_)) {}
+
 bool HostKeys::serve(KeyInput& input) {
   bool carded = false;
-  while (!host_.runStopped()) {
+  while (!host_.runStopped() && replayTyped_.empty()) {
+    if (pauseNext_) {
+      pauseNext_ = false;
+      pauseRun();
+      carded = true;
+      continue;
+    }
     const std::optional<KeyEvent> key = input.next();
-    if (!key || isGameKey(*key)) break;
+    if (!key || isGameKey(*key, replay_)) break;
     input.takePress();
-    switch (hostKeyOf(*key)) {
+    switch (hostKeyOf(*key, replay_)) {
       case HostKey::keys:
         showKeyCard();
         carded = true;
@@ -83,10 +99,13 @@ bool HostKeys::serve(KeyInput& input) {
         carded = true;
         break;
       case HostKey::faster:
-        setCompression(compression_ * 2);
+        stepCompression(true);
         break;
       case HostKey::slower:
-        setCompression(compression_ / 2);
+        stepCompression(false);
+        break;
+      case HostKey::replay:
+        replayTyped_.push_back(key->ch);
         break;
       case HostKey::none:
         break;
@@ -96,7 +115,7 @@ bool HostKeys::serve(KeyInput& input) {
 }
 
 void HostKeys::showKeyCard() {
-  const Card card = keyCard(phaseOnScreen(screen_), compression_, approaches_);
+  const Card card = keyCard(phaseOnScreen(screen_), compression_, approaches_, replay_, slowdown_);
   host_.showCard(&card);
   host_.awaitPress();
   host_.showCard(nullptr);
@@ -107,6 +126,12 @@ void HostKeys::pauseRun() {
   host_.showCard(&card);
   while (const std::optional<KeyEvent> key = host_.awaitPress()) {
     if (isPause(*key)) break;
+    if (replay_ && isReplayKey(*key)) {
+      // The replay goes to another pass and stays paused there.
+      replayTyped_.push_back(key->ch);
+      pauseNext_ = true;
+      break;
+    }
     if (key->kind == KeyEvent::Kind::escape) {
       if (askToQuit()) return;
       card = pauseCard(screen_);
@@ -128,9 +153,41 @@ bool HostKeys::askToQuit() {
   return quit;
 }
 
-void HostKeys::setCompression(int factor) {
-  compression_ = std::clamp(factor, 1, mostCompression);
+void HostKeys::stepCompression(bool faster) {
+  // Out of slow motion first; below x1 only in a replay.
+  if (faster && slowdown_ > 1)
+    slowdown_ /= 2;
+  else if (!faster && compression_ == 1 && replay_)
+    slowdown_ = std::min(slowdown_ * 2, mostSlowdown);
+  else
+    compression_ = std::clamp(faster ? compression_ * 2 : compression_ / 2, 1, mostCompression);
+  makeHint();
   host_.compressionChanged();
+}
+
+void HostKeys::useReplayKeys(bool on) {
+  replay_ = on;
+  if (!on) {
+    replayTyped_.clear();
+    slowdown_ = 1;
+  }
+  makeHint();
+}
+
+std::optional<char> HostKeys::takeReplayKey() {
+  if (replayTyped_.empty()) return std::nullopt;
+  const char c = replayTyped_.front();
+  replayTyped_.erase(replayTyped_.begin());
+  return c;
+}
+
+void HostKeys::setCaption(std::string_view text) {
+  caption_.assign(text);
+  makeHint();
+}
+
+void HostKeys::makeHint() {
+  hint_ = replay_ ? replayRow(caption_, compression_, slowdown_) : hintRow(caption_, compression_);
 }
 
 }  // namespace flightsim

@@ -69,7 +69,7 @@ TerminalHost::TerminalHost(int keyFd, double pace)
       paced_(pace_ > Clock::duration::zero()),
       pauseDivisor_(pauseDivisorFromEnvironment()),
       lastPass_(Clock::now()),
-      hint_(hintRow({}, compression_)) {
+      keys_(*this, screen_) {
   if (!signals_.ok()) stop(1);
 }
 
@@ -86,7 +86,7 @@ void TerminalHost::show() {
 }
 
 TerminalHost::Clock::duration TerminalHost::period() const {
-  return pace_ * slowdown_ / compression_;
+  return keys_.period(pace_);
 }
 
 std::string TerminalHost::readKey() {
@@ -97,10 +97,10 @@ std::string TerminalHost::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    if (!replayTyped_.empty()) break;
+    if (keys_.replayKeyWaiting()) break;
     waitOnce(lastPass_ + period(), Feed::keys);
     lastPass_ += serveHostKeys();
-  } while (!stopped() && replayTyped_.empty() && Clock::now() < lastPass_ + period());
+  } while (!stopped() && !keys_.replayKeyWaiting() && Clock::now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes to run and draw nor a late wake-up (on a busy
   // machine, often longer than a pass of x8 at a short pace) lengthens the
@@ -110,7 +110,7 @@ std::string TerminalHost::readKey() {
   const Clock::time_point due = lastPass_ + period();
   lastPass_ = now - due < std::max<Clock::duration>(period(), catchUp) ? due : now;
   // A replay key ends the pass with no key: the game's next key stays.
-  if (stopped() || !replayTyped_.empty()) return {};
+  if (stopped() || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.
   const std::optional<KeyEvent> key = input_.takePress();
   return key ? std::string(1, key->ch) : std::string();
@@ -131,8 +131,7 @@ void TerminalHost::pause(int count) {
 }
 
 void TerminalHost::setCaption(std::string_view text) {
-  caption_.assign(text);
-  makeHint();
+  keys_.setCaption(text);
 }
 
 std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int maxChars) {

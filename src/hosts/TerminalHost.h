@@ -22,21 +22,23 @@ namespace flightsim {
 // the signals that stop, suspend or resize the run. Nothing here spins:
 // every wait is a poll() on the keyboard and the signal pipe.
 //
-// The host's own keys, which the game leaves unused, act here and never
-// reach the game: ? and F1 show the keys of the phase on screen, P pauses,
-// Escape asks whether to quit, + and - change the time compression. They
-// act in the order typed, as soon as no key for a pass is ahead of them;
-// inside a typed-number prompt they are the prompt's. While a card is up no
-// pass runs and the pass's period stands still with the simulated clock;
-// taking the card away shows the picture exactly as it was.
-class TerminalHost : public Console {
+// The host's own keys (hostkeys/HostKeys.h), which the game leaves unused,
+// act here and never reach the game: ? and F1 show the keys of the phase on
+// screen, P pauses, Escape asks whether to quit, + and - change the time
+// compression. They act in the order typed, as soon as no key for a pass
+// is ahead of them; inside a typed-number prompt they are the prompt's.
+// While a card is up no pass runs and the pass's period stands still with
+// the simulated clock; taking the card away shows the picture exactly as
+// it was. What is the terminal's own here is the waiting for a press and
+// the showing of a card.
+class TerminalHost : public Console, private CardHost {
  public:
   using Clock = std::chrono::steady_clock;
 
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
-  static constexpr int mostCompression = 8;
+  static constexpr int mostCompression = HostKeys::mostCompression;
   // A replay's slow motion: down to a quarter of the pace.
-  static constexpr int mostSlowdown = 4;
+  static constexpr int mostSlowdown = HostKeys::mostSlowdown;
 
   // keyFd: where keys come from (-1: none). pace: seconds per pass, 0 for
   // back to back passes and no pauses.
@@ -56,22 +58,20 @@ class TerminalHost : public Console {
   // Text for the row under the picture, before the host's keys, where the
   // terminal has such a row; shown from the next update on.
   void setCaption(std::string_view text);
-  int timeCompression() const { return compression_; }
+  int timeCompression() const { return keys_.compression(); }
   // A replay's own keys (, . < > [ ]), which the game leaves unused in both
   // phases: on, they act here, are kept for takeReplayKey() in the order
   // typed and never reach the game; a pass waiting for its period ends at
   // once when one comes; the time compression goes down to x1/4, and the
   // row under the picture is the caption, the time compression and the
   // key card's key.
-  void useReplayKeys(bool on);
-  std::optional<char> takeReplayKey();
+  void useReplayKeys(bool on) { keys_.useReplayKeys(on); }
+  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
-  void pauseAtNextPass() { pauseNext_ = true; }
+  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
   // The approaches the flight's key card lists.
-  void setApproaches(std::span<const NavStation> approaches) {
-    approaches_.assign(approaches.begin(), approaches.end());
-  }
+  void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
 
   // Gives the terminal back as it was. After a report the final screen
   // stays readable. Further calls do nothing.
@@ -109,7 +109,7 @@ class TerminalHost : public Console {
   // The card over the picture, nullptr when none is up.
   const Card* card() const { return card_ ? &*card_ : nullptr; }
   // The row under the picture: the caption and the host's keys.
-  const std::string& hint() const { return hint_; }
+  const std::string& hint() const { return keys_.hint(); }
 
   ScreenModel screen_;
   SignalWatch signals_;
@@ -123,18 +123,13 @@ class TerminalHost : public Console {
   // The host's keys at the head of those waiting, until a key for a pass
   // (or none) is next. Returns how long cards were up meanwhile.
   Clock::duration serveHostKeys();
-  // The next press while a card is up; nothing once the run is stopped.
-  std::optional<KeyEvent> awaitPress();
-  void showCard(Card card);
-  void takeCardAway();
-  void showKeyCard();
-  void pauseRun();
-  // True when the player quits.
-  bool askToQuit();
-  void setCompression(int factor);
-  // + and -: one step faster or slower.
-  void stepCompression(bool faster);
-  void makeHint();
+
+  // CardHost.
+  void showCard(const Card* card) override;
+  std::optional<KeyEvent> awaitPress() override;
+  void stopRun(int status) override { stop(status); }
+  bool runStopped() const override { return stopped(); }
+  void compressionChanged() override { show(); }
 
   int keyFd_;
   Clock::duration pace_;
@@ -146,15 +141,7 @@ class TerminalHost : public Console {
   bool ignoreContinue_ = false;
   int interruption_ = 0;
   std::optional<Card> card_;
-  int compression_ = 1;
-  std::vector<NavStation> approaches_;
-  std::string caption_;
-  std::string hint_;
-  bool replayKeys_ = false;
-  std::vector<char> replayTyped_;
-  bool pauseNext_ = false;
-  // Slow motion, in a replay: a pass lasts the pace times this (1, 2 or 4).
-  int slowdown_ = 1;
+  HostKeys keys_;
 };
 
 }  // namespace flightsim

@@ -29,8 +29,7 @@ std::uint16_t codePoint(std::uint8_t ch) {
 
 BrowserConsole::BrowserConsole(double pace)
     : pace_(std::isfinite(pace) ? std::clamp(pace, 0.0, longestPace) * 1000.0 : 0.0),
-      keys_(*this, screen_),
-      hint_(hintRow({}, 1)) {}
+      keys_(*this, screen_) {}
 
 void BrowserConsole::write(std::string_view bytes) {
   screen_.feed(bytes);
@@ -89,16 +88,18 @@ std::string BrowserConsole::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
+    if (keys_.replayKeyWaiting()) break;
     waitUntil(lastPass_ + period());
     lastPass_ += serveHostKeys();
-  } while (interruption_ == 0 && now() < lastPass_ + period());
+  } while (interruption_ == 0 && !keys_.replayKeyWaiting() && now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes nor a late wake-up lengthens the period; a pass
   // later than that starts the count afresh (no burst of passes follows).
   const double at = now();
   const double due = lastPass_ + period();
   lastPass_ = at - due < std::max(period(), catchUp) ? due : at;
-  if (interruption_ != 0) return {};
+  // A replay key ends the pass with no key: the game's next key stays.
+  if (interruption_ != 0 || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.
   const std::optional<KeyEvent> key = input_.takePress();
   return key ? std::string(1, key->ch) : std::string();
@@ -155,8 +156,12 @@ void BrowserConsole::discardTypeAhead() {
 }
 
 void BrowserConsole::setCaption(std::string_view text) {
-  caption_.assign(text);
-  hint_ = hintRow(caption_, keys_.compression());
+  keys_.setCaption(text);
+  ++hintVersion_;
+}
+
+void BrowserConsole::useReplayKeys(bool on) {
+  keys_.useReplayKeys(on);
   ++hintVersion_;
 }
 
@@ -178,7 +183,6 @@ std::optional<KeyEvent> BrowserConsole::awaitPress() {
 }
 
 void BrowserConsole::compressionChanged() {
-  hint_ = hintRow(caption_, keys_.compression());
   ++hintVersion_;
   show();
 }

@@ -18,9 +18,9 @@ namespace flightsim {
 
 // The console of the page: the emulated screen, drawn by the page at each
 // wait, the pacing of passes at the key read, and the host's own keys (the
-// key card, the pause, the quit question, the time compression), as the
-// terminal host has them. Waiting is the platform's (an awaited promise in
-// the browser): nothing here spins or reads a clock of its own.
+// key card, the pause, the quit question, the time compression, a replay's
+// keys and slow motion), the terminal host's own (hostkeys/HostKeys.h). Waiting is the platform's
+// (an awaited promise in the browser): nothing here spins or reads a clock of its own.
 class BrowserConsole : public Console, private CardHost {
  public:
   // pace: seconds per pass, 0 for back to back passes and no pauses.
@@ -51,12 +51,26 @@ class BrowserConsole : public Console, private CardHost {
   void setCaption(std::string_view text);
   // The row under the picture: the caption, the host's keys and the time
   // compression; 80 columns.
-  const std::string& hint() const { return hint_; }
+  const std::string& hint() const { return keys_.hint(); }
   // Changes with each new row.
   std::uint64_t hintVersion() const { return hintVersion_; }
   int timeCompression() const { return keys_.compression(); }
   // The approaches the flight's key card lists.
   void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
+
+  // A replay's own keys (, . < > [ ]), as the terminal host has them: on,
+  // they are kept for takeReplayKey() in the order typed and never reach
+  // the game; a pass waiting for its period ends at once when one comes;
+  // the time compression goes down to x1/4 (slow motion), and the row under
+  // the picture is the caption, the time compression and the key card's
+  // key.
+  void useReplayKeys(bool on);
+  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
+  // The next key read pauses first (the pause card up), as P does; a
+  // replay key typed in that pause ends it and the one after pauses again.
+  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
+  // The slow motion of a replay: a pass lasts the pace times this (1, 2, 4).
+  int slowdown() const { return keys_.slowdown(); }
 
   // A typed-number prompt is waiting for its answer.
   bool inPrompt() const { return inPrompt_; }
@@ -90,7 +104,7 @@ class BrowserConsole : public Console, private CardHost {
 
  private:
   void show();
-  double period() const { return pace_ / keys_.compression(); }
+  double period() const { return keys_.period(pace_); }
   // The host's keys waiting; the time a card was up, which is no pass's.
   double serveHostKeys();
   KeyInput::Clock::time_point clockAt(double ms) const;
@@ -111,8 +125,6 @@ class BrowserConsole : public Console, private CardHost {
   KeyInput input_;
   HostKeys keys_;
   std::optional<Card> card_;
-  std::string caption_;
-  std::string hint_;
   std::uint64_t hintVersion_ = 0;
   int interruption_ = 0;
   std::uint64_t keyReads_ = 0;

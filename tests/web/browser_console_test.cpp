@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostkeys/HostCards.h"
 #include "protocol/Protocol.h"
 #include "state/ExitStatus.h"
 #include "web/BrowserConsole.h"
@@ -168,6 +169,41 @@ TEST(BrowserConsole, PauseHoldsThePassUntilPAgainAndTimeCompressionShortensIt) {
   con.readKey();
   EXPECT_EQ(con.clock - before, 250);
   EXPECT_NE(con.hint().find("TIME x2"), std::string::npos) << con.hint();
+}
+
+// A replay's keys as the terminal host has them: one ends the pass at once
+// and never reaches the game, the slow motion lengthens the pass, a pause
+// asked for comes at the next key read, and off they are the game's.
+TEST(BrowserConsole, AReplaysKeysEndThePassAndSlowMotionLengthensIt) {
+  ClockedConsole con(0.5);
+  con.useReplayKeys(true);
+  EXPECT_EQ(con.readKey(), "");  // the pass from 1000 to 1500
+  con.arrivals = {{1600, ch(',')}, {1700, ch('W')}};
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.clock, 1600);
+  EXPECT_EQ(con.takeReplayKey(), ',');
+  EXPECT_FALSE(con.takeReplayKey());
+  EXPECT_EQ(con.readKey(), "W");
+  EXPECT_EQ(con.clock, 2500);
+  const std::uint64_t version = con.hintVersion();
+  con.arrivals = {{2600, ch('-')}};
+  con.readKey();
+  EXPECT_EQ(con.slowdown(), 2);
+  EXPECT_NE(con.hintVersion(), version);
+  EXPECT_EQ(con.hint(), replayRow("", 1, 2));
+  const double before = con.clock;
+  con.readKey();
+  EXPECT_EQ(con.clock - before, 1000);
+  con.pauseAtNextPass();
+  con.arrivals = {{9000, ch('P')}};
+  con.readKey();
+  ASSERT_FALSE(con.cardRows.empty());
+  EXPECT_NE(con.cardRows.front().find("PAUSED"), std::string::npos) << con.cardRows.front();
+  EXPECT_FALSE(con.cardUp());
+  con.useReplayKeys(false);
+  EXPECT_EQ(con.slowdown(), 1);
+  con.arrivals = {{con.clock + 100, ch(',')}};
+  EXPECT_EQ(con.readKey(), ",");
 }
 
 TEST(BrowserConsole, AStoppedRunReadsNothingMore) {

@@ -77,21 +77,20 @@ std::vector<double> ClockSegment::ticks(double minSpacingPx) const {
 
 void AlongMap::add(double along, double x) {
   if (!std::isfinite(along) || !std::isfinite(x)) return;
-  if (!points_.empty() && !(along < points_.back().first)) return;
-  points_.emplace_back(along, x);
+  if (!points_.empty() && !(along < points_.back().along)) return;
+  points_.push_back({along, x});
 }
 
 std::optional<double> AlongMap::x(double along) const {
   if (empty() || !std::isfinite(along)) return std::nullopt;
-  if (along > points_.front().first || along < points_.back().first) return std::nullopt;
+  if (along > points_.front().along || along < points_.back().along) return std::nullopt;
   // The first point not farther out than along; along lies between it and
   // the one before.
   const auto at = std::lower_bound(points_.begin(), points_.end(), along,
-                                   [](const auto& p, double a) { return p.first > a; });
-  if (at == points_.begin()) return at->second;
-  const auto& [a1, x1] = *at;
-  const auto& [a0, x0] = *(at - 1);
-  return x0 + (along - a0) * (x1 - x0) / (a1 - a0);
+                                   [](const Point& p, double a) { return p.along > a; });
+  if (at == points_.begin()) return at->x;
+  const Point& p0 = *(at - 1);
+  return p0.x + (along - p0.along) * (at->x - p0.x) / (at->along - p0.along);
 }
 
 }  // namespace flightsim::debrief

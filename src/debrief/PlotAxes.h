@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace flightsim::debrief {
@@ -63,7 +62,11 @@ class AlongMap {
   bool empty() const { return points_.size() < 2; }
 
  private:
-  std::vector<std::pair<double, double>> points_;  // along falling
+  struct Point {
+    double along;
+    double x;
+  };
+  std::vector<Point> points_;  // along falling
 };
 
 }  // namespace flightsim::debrief

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "debrief/NumberText.h"
@@ -278,9 +277,13 @@ void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const L
 // An earlier attempt's approach as the profiles draw it: its states on the
 // stretch of final this flight flew too, each with its place on the clock
 // axis.
+struct ComparedState {
+  double x;
+  const PassSample* state;
+};
 struct ComparedTrack {
   std::size_t index;  // among the debrief's compared flights
-  std::vector<std::pair<double, const PassSample*>> states;
+  std::vector<ComparedState> states;
 };
 
 bool numbersFinite(const PassSample& s) {
@@ -311,7 +314,7 @@ std::vector<ComparedTrack> comparedTracks(const Page& page, const ClockAxis& a) 
     ComparedTrack t{i, {}};
     forEachState(page.info.compared[i], [&](const PassSample& s, bool) {
       if (s.phase != PassPhase::approach || !numbersFinite(s)) return;
-      if (const auto x = map.x(s.along)) t.states.emplace_back(*x, &s);
+      if (const auto x = map.x(s.along)) t.states.push_back({*x, &s});
     });
     if (t.states.size() >= 2) out.push_back(std::move(t));
   }
@@ -326,7 +329,7 @@ void drawCompared(SvgText& svg, const std::vector<ComparedTrack>& tracks, const 
     id.push_back('-');
     appendInt(id, static_cast<long long>(t.index));
     svg.open("polyline").id(id).cls("track-compare").pointsBegin();
-    for (const auto& [x, s] : t.states) svg.point(x, y(s->*q.field));
+    for (const ComparedState& c : t.states) svg.point(c.x, y(c.state->*q.field));
     svg.pointsEnd().close();
   }
 }
@@ -364,7 +367,7 @@ double drawProfiles(Page& page, double y) {
     forEachState(r, [&](const PassSample& s, bool) { widen(s.*q.field); });
     // The earlier attempts inside the frame too.
     for (const ComparedTrack& t : compared)
-      for (const auto& [x, s] : t.states) widen(s->*q.field);
+      for (const ComparedState& c : t.states) widen(c.state->*q.field);
     if (!q.fromZero) {
       lo = std::min(lo, -500.0);
       hi = std::max(hi, 500.0);

@@ -36,8 +36,8 @@ struct DebriefInfo {
   // lines for the title block, and its gates.
   std::vector<std::string> cardLines = {};
   std::vector<GateMark> gates = {};
-  // Earlier attempts at the same approach, drawn faintly on the approach
-  // charts under this flight.
+  // Earlier attempts at the same approach, drawn faintly under this flight
+  // on the approach charts and under its approach on the profiles.
   std::vector<FlightRecord> compared = {};
 };
 

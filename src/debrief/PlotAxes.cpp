@@ -1,5 +1,6 @@
 #include "debrief/PlotAxes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace flightsim::debrief {
@@ -72,6 +73,24 @@ std::vector<double> ClockSegment::ticks(double minSpacingPx) const {
   while (step * width / span < minSpacingPx) step *= 2;
   for (double t = std::ceil(t0 / step) * step; t <= t1 + 1e-6; t += step) out.push_back(t);
   return out;
+}
+
+void AlongMap::add(double along, double x) {
+  if (!std::isfinite(along) || !std::isfinite(x)) return;
+  if (!points_.empty() && !(along < points_.back().along)) return;
+  points_.push_back({along, x});
+}
+
+std::optional<double> AlongMap::x(double along) const {
+  if (empty() || !std::isfinite(along)) return std::nullopt;
+  if (along > points_.front().along || along < points_.back().along) return std::nullopt;
+  // The first point not farther out than along; along lies between it and
+  // the one before.
+  const auto at = std::lower_bound(points_.begin(), points_.end(), along,
+                                   [](const Point& p, double a) { return p.along > a; });
+  if (at == points_.begin()) return at->x;
+  const Point& p0 = *(at - 1);
+  return p0.x + (along - p0.along) * (at->x - p0.x) / (at->along - p0.along);
 }
 
 }  // namespace flightsim::debrief

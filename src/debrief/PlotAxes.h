@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,25 @@ struct ClockSegment {
   double x(double t) const;
   // Tick times in whole steps of 10 s to an hour.
   std::vector<double> ticks(double minSpacingPx) const;
+};
+
+// Places on an axis by the distance along the final: from the points a
+// flight passed in order (feet along, then the place it was drawn at), each
+// kept only when nearer the runway than all before it, so that a stop or a
+// step back cannot fold the map. Between two points the place runs in
+// proportion to the distance; beyond the first or the last there is none.
+class AlongMap {
+ public:
+  void add(double along, double x);
+  std::optional<double> x(double along) const;
+  bool empty() const { return points_.size() < 2; }
+
+ private:
+  struct Point {
+    double along;
+    double x;
+  };
+  std::vector<Point> points_;  // along falling
 };
 
 }  // namespace flightsim::debrief

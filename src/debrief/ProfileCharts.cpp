@@ -1,4 +1,5 @@
-// Altitude, airspeed and vertical speed against the simulated clock.
+// Altitude, airspeed and vertical speed against the simulated clock, with
+// the earlier attempts at the same approach faintly under the approach.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -273,18 +274,82 @@ void drawSeries(SvgText& svg, const FlightRecord& r, const ClockAxis& a, const L
   });
 }
 
+// An earlier attempt's approach as the profiles draw it: its states on the
+// stretch of final this flight flew too, each with its place on the clock
+// axis.
+struct ComparedState {
+  double x;
+  const PassSample* state;
+};
+struct ComparedTrack {
+  std::size_t index;  // among the debrief's compared flights
+  std::vector<ComparedState> states;
+};
+
+bool numbersFinite(const PassSample& s) {
+  for (const Quantity& q : quantities)
+    if (!std::isfinite(s.*q.field)) return false;
+  return true;
+}
+
+// The clocks of two attempts say nothing of each other: each began at its
+// own take-off, from its own seed, and flew its own way to the capture. On
+// the same final course, though, the distance to the threshold is common to
+// them, so an earlier attempt's state is drawn at the time this flight was
+// at the same distance: over each moment of this approach stands what the
+// earlier attempt did at that point of the final, which is what tells a
+// pilot whether he was higher, faster or sinking harder there. Only the
+// approach has that common measure (the departures and the routes differ),
+// and only the stretch of final both flew has a time on this flight's
+// clock: what the earlier attempt flew farther out or farther along is left
+// out, and a flight that never captured the approach has nothing here.
+std::vector<ComparedTrack> comparedTracks(const Page& page, const ClockAxis& a) {
+  std::vector<ComparedTrack> out;
+  if (page.info.compared.empty()) return out;
+  AlongMap map;
+  forEachState(page.record, [&](const PassSample& s, bool) {
+    if (s.phase == PassPhase::approach) map.add(s.along, a.x(s));
+  });
+  for (std::size_t i = 0; i < page.info.compared.size(); ++i) {
+    ComparedTrack t{i, {}};
+    forEachState(page.info.compared[i], [&](const PassSample& s, bool) {
+      if (s.phase != PassPhase::approach || !numbersFinite(s)) return;
+      if (const auto x = map.x(s.along)) t.states.push_back({*x, &s});
+    });
+    if (t.states.size() >= 2) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+void drawCompared(SvgText& svg, const std::vector<ComparedTrack>& tracks, const LinearScale& y,
+                  const Quantity& q) {
+  for (const ComparedTrack& t : tracks) {
+    std::string id = "compare-profile-";
+    id.append(q.id);
+    id.push_back('-');
+    appendInt(id, static_cast<long long>(t.index));
+    svg.open("polyline").id(id).cls("track-compare").pointsBegin();
+    for (const ComparedState& c : t.states) svg.point(c.x, y(c.state->*q.field));
+    svg.pointsEnd().close();
+  }
+}
+
 }  // namespace
 
 double drawProfiles(Page& page, double y) {
   SvgText& svg = page.svg;
   const FlightRecord& r = page.record;
-  sectionHeader(svg, y, "PROFILES", "AGAINST THE SIMULATED CLOCK (HH:MM:SS)");
   const double plotX = pageMargin + 70;
   const double plotW = pageWidth - pageMargin - plotX;
   const double plotH = 150;
   double top = y + 66;
   const Box first{plotX, top, plotW, plotH};
   const ClockAxis axis = clockAxis(r, first);
+  const std::vector<ComparedTrack> compared = comparedTracks(page, axis);
+  sectionHeader(svg, y, "PROFILES",
+                compared.empty() ? "AGAINST THE SIMULATED CLOCK (HH:MM:SS)"
+                                 : "AGAINST THE SIMULATED CLOCK (HH:MM:SS); EARLIER ATTEMPTS "
+                                   "FAINT, PLACED BY THE DISTANCE TO THE THRESHOLD");
   if (!axis.hasDeparture && !axis.hasFlight) {
     svg.text(pageMargin, top + 20, "message", "NO PASSES WERE FLOWN");
     return top + 50;
@@ -294,12 +359,15 @@ double drawProfiles(Page& page, double y) {
     const Box plot{plotX, top, plotW, plotH};
     double lo = q.fromZero ? 0 : 1e30;
     double hi = q.fromZero ? 500 : -1e30;
-    forEachState(r, [&](const PassSample& s, bool) {
-      const double v = s.*q.field;
+    const auto widen = [&](double v) {
       if (!std::isfinite(v)) return;
       lo = std::min(lo, v);
       hi = std::max(hi, v);
-    });
+    };
+    forEachState(r, [&](const PassSample& s, bool) { widen(s.*q.field); });
+    // The earlier attempts inside the frame too.
+    for (const ComparedTrack& t : compared)
+      for (const ComparedState& c : t.states) widen(c.state->*q.field);
     if (!q.fromZero) {
       lo = std::min(lo, -500.0);
       hi = std::max(hi, 500.0);
@@ -315,6 +383,7 @@ double drawProfiles(Page& page, double y) {
     if (i == 0) drawBands(svg, r, axis, plot, true);
     drawEvents(svg, r, axis, plot, i == 0);
     drawWhoFlew(svg, page, axis, plot, i == 0, std::string("profile-") + std::string(q.id));
+    drawCompared(svg, compared, ys, q);
     drawSeries(svg, r, axis, ys, q);
     svg.rect(plot.x, plot.y, plot.w, plot.h, "plot-border");
     plotLabel(svg, plot, q.label, q.unit);

@@ -122,6 +122,38 @@ TEST(PlotAxes, ClockTicksInWholeSteps) {
   EXPECT_EQ(debrief::ClockSegment({28920, 28920, 5, 5}).ticks(90).size(), 1u);
 }
 
+// The map from the distance along the final to the profiles' clock axis: a
+// straight line between the points passed, nothing beyond them, and no fold
+// where the flight stopped or stepped back.
+TEST(PlotAxes, AlongMapFollowsTheFinalOnce) {
+  debrief::AlongMap map;
+  EXPECT_FALSE(map.x(20000).has_value());
+  map.add(30000, 100);
+  EXPECT_TRUE(map.empty());
+  EXPECT_FALSE(map.x(30000).has_value()) << "one point is no map";
+  map.add(20000, 300);
+  map.add(20000, 350);  // stopped: the first time there stands
+  map.add(25000, 400);  // a step back: not over the map again
+  map.add(NAN, 420);
+  map.add(10000, NAN);
+  map.add(0, 500);
+  struct Case {
+    double along;
+    double want;  // NAN: no place
+  };
+  const Case cases[] = {
+      {30000, 100}, {25000, 200}, {20000, 300}, {10000, 400},
+      {0, 500},     {30001, NAN}, {-1, NAN},    {NAN, NAN},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> x = map.x(c.along);
+    EXPECT_EQ(x.has_value(), !std::isnan(c.want)) << c.along;
+    if (x && !std::isnan(c.want)) {
+      EXPECT_NEAR(*x, c.want, 1e-9) << c.along;
+    }
+  }
+}
+
 TEST(NumberText, RoundedAndClock) {
   struct Case {
     double v;

@@ -282,9 +282,10 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
     rec.recordTakeover(newWriter(newHeader(was.seed, pace, was.start, was.approach)), flight,
                        h.pass);
   });
-  if (const std::string how = parts.wentDifferently(); !how.empty())
-    notes += how + ": this replay flew differently\n";
   return flyOnPage(host, rec, flight.header.seed, notes, [&]() -> std::string {
+    // Known only once the autopilot's part has flown.
+    if (const std::string how = parts.wentDifferently(); !how.empty())
+      return how + ": this replay flew differently\n";
     // The file's keys ran out (a tab closed mid-flight leaves such a file):
     // the player is told, as by the terminal program, where and why the
     // controls came to them.

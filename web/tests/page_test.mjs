@@ -350,7 +350,7 @@ test('a take-over of the demo and a typed VOR answer are recorded as the termina
   await page.close();
 });
 
-test('a practice start hands over at the gate of the chosen approach, and replays natively', async (browser) => {
+test('a practice start hands over at the gate of the chosen approach, and replays natively and in the page', async (browser) => {
   const page = await openPage(browser);
   await page.select('#approach', '115.9');
   await startFlight(page, '11', 0, 2);
@@ -366,6 +366,12 @@ test('a practice start hands over at the gate of the chosen approach, and replay
   const file = path.join(scratch, name);
   fs.writeFileSync(file, text, 'latin1');
   expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the practice start');
+  // Replayed in the page it flies the same way there, and nothing says
+  // otherwise.
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
+                                         20, 'end of the page replay');
+  expectEqual(replayed.digest, ended.digest, 'the page replay of the practice start');
+  expectEqual(replayed.notes, '', 'what the page says after the replay');
   await page.close();
 });
 

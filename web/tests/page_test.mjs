@@ -582,7 +582,7 @@ async function nativeReading(file) {
 
 test('a tab closed mid-flight keeps every pass flown but the last, cut short as the terminal program\'s own, replayed and taken over', async (browser) => {
   let page = await openPage(browser);
-  const cut = await flyRollUntil(page, 30);
+  const cut = await flyRollUntil(page, 33);
   // Closed as a tab is, with no unload asked for: its target goes.
   await page.close({ runBeforeUnload: false });
   page = await openPage(browser);
@@ -620,6 +620,15 @@ test('a tab closed mid-flight keeps every pass flown but the last, cut short as 
   await page.close();
 });
 
+function groupAlive(group) {
+  try {
+    process.kill(-group, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 test('a renderer crashed mid-flight and a browser killed keep the flight in the profile', async () => {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
   let own = await launch(profile);
@@ -631,10 +640,15 @@ test('a renderer crashed mid-flight and a browser killed keep the flight in the 
     session.send('Page.crash').catch(() => { /* the renderer is gone before it answers */ });
     await Promise.race([crashed, new Promise((r, reject) =>
       setTimeout(() => reject(new Error('no crash of the renderer within 10 s')), 10000))]);
-    // Then the whole browser, with no shutdown of its storage.
-    const gone = new Promise((resolve) => own.process().once('exit', resolve));
-    own.process().kill('SIGKILL');
-    await gone;
+    // Then the whole browser, with no shutdown of its storage: its process
+    // group, since Debian's chromium-headless-shell is a script that starts
+    // the browser as its child.
+    const group = own.process().pid;
+    process.kill(-group, 'SIGKILL');
+    for (const end = Date.now() + 10000; groupAlive(group);) {
+      if (Date.now() > end) throw new Error('the killed browser still runs after 10 s');
+      await new Promise((r) => setTimeout(r, 20));
+    }
     own = await launch(profile);
     await expectRollKept(await openPage(own), cut, 'the crash');
   } finally {

@@ -286,9 +286,25 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
     rec.recordTakeover(newWriter(newHeader(was.seed, pace, was.start, was.approach)), flight,
                        h.pass);
   });
-  if (const std::string how = parts.wentDifferently(); !how.empty())
-    notes += how + ": this replay flew differently\n";
-  return flyOnPage(host, rec, flight.header.seed, notes);
+  return flyOnPage(host, rec, flight.header.seed, notes, [&]() -> std::string {
+    // Known only once the autopilot's part has flown.
+    if (const std::string how = parts.wentDifferently(); !how.empty())
+      return how + ": this replay flew differently\n";
+    // The file's keys ran out (a tab closed mid-flight leaves such a file):
+    // the player is told, as by the terminal program, where and why the
+    // controls came to them.
+    const std::optional<HandOver>& h = replay.handOver();
+    if (!h || h->reason != HandOver::Reason::partsOver) return {};
+    const FileKeys& keys = parts.file();
+    std::string why = name;
+    why += keys.cutShort() ? " stops at pass " : " ends at pass ";
+    appendUnsigned(why, keys.lastPass());
+    why += keys.cutShort() ? " without its end (the recording was cut short)"
+                           : ", but this flight flew on";
+    why += ": the controls passed to you from pass ";
+    appendUnsigned(why, h->pass);
+    return why + (h->inPrompt ? ", at its prompt\n" : "\n");
+  });
 }
 
 // The logbook of the kept flights as the terminal program lists them: its

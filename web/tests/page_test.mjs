@@ -29,10 +29,10 @@ function findChromium() {
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'flightsim-page-'));
 
-async function launch() {
+// A browser on the profile directory given (a fresh one by default).
+async function launch(profile = fs.mkdtempSync(path.join(scratch, 'profile-'))) {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync',
-                `--user-data-dir=${fs.mkdtempSync(path.join(scratch, 'profile-'))}`,
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 // A file:// page keeps its IndexedDB like a served one.
                 '--allow-file-access-from-files'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -120,19 +120,21 @@ function nativeReplay(file) {
   return nativeRun(`--replay '${file}' --no-record`, path.basename(file));
 }
 
+// Also what the program said on its standard error, and its exit status.
 function nativeRun(options, tag) {
   const out = path.join(scratch, `native-${tag}.bin`);
-  const command = `${nativeProgram} ${options} --vt52 --pace 0 > '${out}'`;
+  const said = path.join(scratch, `native-${tag}.err`);
+  const command = `${nativeProgram} ${options} --vt52 --pace 0 > '${out}' 2> '${said}'`;
   return new Promise((resolve, reject) => {
     const child = spawn('script', ['-qec', command, '/dev/null'], { stdio: ['pipe', 'ignore', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', (d) => { stderr += d; });
     const timer = setTimeout(() => { child.kill(); reject(new Error('native replay: no end within 60 s')); },
                              60000);
-    child.on('exit', () => {
+    child.on('exit', (status) => {
       clearTimeout(timer);
       child.stdin.destroy();
-      resolve({ bytes: fs.readFileSync(out), stderr });
+      resolve({ bytes: fs.readFileSync(out), stderr, said: fs.readFileSync(said, 'utf8'), status });
     });
   });
 }
@@ -348,7 +350,7 @@ test('a take-over of the demo and a typed VOR answer are recorded as the termina
   await page.close();
 });
 
-test('a practice start hands over at the gate of the chosen approach, and replays natively', async (browser) => {
+test('a practice start hands over at the gate of the chosen approach, and replays natively and in the page', async (browser) => {
   const page = await openPage(browser);
   await page.select('#approach', '115.9');
   await startFlight(page, '11', 0, 2);
@@ -364,6 +366,12 @@ test('a practice start hands over at the gate of the chosen approach, and replay
   const file = path.join(scratch, name);
   fs.writeFileSync(file, text, 'latin1');
   expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the practice start');
+  // Replayed in the page it flies the same way there, and nothing says
+  // otherwise.
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
+                                         20, 'end of the page replay');
+  expectEqual(replayed.digest, ended.digest, 'the page replay of the practice start');
+  expectEqual(replayed.notes, '', 'what the page says after the replay');
   await page.close();
 });
 
@@ -466,6 +474,186 @@ test('a replay taken over in the page is kept as a new flight that replays nativ
   expectEqual(Buffer.from(await page.evaluate((n) => [...window.flightsimPage.flightBytes(n)], name)).toString('latin1'),
               fs.readFileSync(native, 'latin1'), 'the replayed file, untouched');
   await page.close();
+});
+
+// A flight cut off mid-roll: seed 284340 from the briefing, the brakes off
+// at pass 3, then F (full thrust, again) at every other pass, which runs off
+// the runway near pass 60 when nothing stops it.
+const rollSeed = '284340';
+const rollKeyAt = (pass) => (pass === 3 ? 'b' : pass >= 5 && pass % 2 === 1 ? 'F' : '');
+function rollKeyLines(last) {
+  let lines = '';
+  for (let p = 1; p <= last; ++p) if (rollKeyAt(p)) lines += `key ${p} ${rollKeyAt(p)}\n`;
+  return lines;
+}
+
+// Flies the roll in page at a small pace until pass, and tells the pass
+// then shown and the flight file's header.
+async function flyRollUntil(page, pass) {
+  const keys = {};
+  for (let p = 1; p < 60; ++p) if (rollKeyAt(p)) keys[p] = [rollKeyAt(p)];
+  await scriptKeys(page, keys);
+  await startFlight(page, rollSeed, 0.1);
+  await waitIn(page, `pass ${pass} of the roll`, 20, (p) => window.flightsimPage.console.pass >= p, pass);
+  return page.evaluate(() => {
+    const p = window.flightsimPage;
+    const name = p.console.path.split('/').pop();
+    const text = new TextDecoder('latin1').decode(p.flightBytes(name));
+    return { name, shown: p.console.pass, header: text.slice(0, text.indexOf('key ')) };
+  });
+}
+
+// The flight file of a roll cut off after cut.shown was shown, downloaded
+// from the page's logbook: the header, then every key up to at most the
+// pass before the one shown, whole lines and no end. Its last pass.
+async function expectRollKept(page, cut, what) {
+  if (!(await logbookNames(page)).includes(cut.name))
+    throw new Error(`${what}: ${cut.name} is not in the logbook`);
+  const dir = await allowDownloads(page);
+  await page.click(`#flights button[data-action="download"][data-flight="${cut.name}"]`);
+  const text = (await downloaded(dir, cut.name, 10)).toString('latin1');
+  const keys = [...text.matchAll(/^key (\d+) /gm)];
+  const last = keys.length ? Number(keys[keys.length - 1][1]) : 0;
+  expectEqual(text, cut.header + rollKeyLines(last), `${what}: the kept file`);
+  // Pass shown - 1 may be the one being written; the one before it is kept.
+  let mustHave = cut.shown - 2;
+  while (mustHave > 0 && !rollKeyAt(mustHave)) --mustHave;
+  if (last < mustHave) throw new Error(`${what}: pass ${cut.shown} was shown, the file stops at pass ${last}`);
+  const file = path.join(scratch, `${what.replace(/\W+/g, '-')}-${cut.name}`);
+  fs.writeFileSync(file, text, 'latin1');
+  return { file, last };
+}
+
+function logbookLineOf(page, name) {
+  return page.$eval(`#flights button[data-flight="${name}"]`,
+                    (b) => b.parentElement.querySelector('code').textContent);
+}
+
+// The terminal program's own flight cut short: the same roll killed
+// (SIGKILL) after its full thrust, as a kill or a power cut leaves it.
+async function nativeCutShort() {
+  const file = path.join(scratch, 'native-cut.flight');
+  const out = path.join(scratch, 'native-cut.bin');
+  const pidFile = path.join(scratch, 'native-cut.pid');
+  const command = `echo $$ > '${pidFile}'; exec ${nativeProgram} --seed ${rollSeed} --pace 0.1 --vt52 ` +
+                  `--record '${file}' > '${out}' 2> /dev/null`;
+  const child = spawn('script', ['-qec', command, '/dev/null'], {
+    stdio: ['pipe', 'ignore', 'ignore'],
+    env: { ...process.env, FLIGHTSIM_TESTS_ONLY_PAUSE_DIVISOR: '1000' },
+  });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  const until = async (what, fn) => {
+    for (const end = Date.now() + 20000; !fn();) {
+      if (Date.now() > end) throw new Error(`the native roll: no ${what} within 20 s`);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  };
+  const read = (f) => (fs.existsSync(f) ? fs.readFileSync(f, 'latin1') : '');
+  try {
+    await until('departure screen', () => read(out).includes('FUEL'));
+    child.stdin.write('b');
+    await until('brakes off', () => /^key \d+ b$/m.test(read(file)));
+    child.stdin.write('F');
+    await until('full thrust', () => /^key \d+ F$/m.test(read(file)));
+    process.kill(Number(fs.readFileSync(pidFile, 'utf8')), 'SIGKILL');
+  } finally {
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+    child.stdin.destroy();
+  }
+  if (/^end /m.test(read(file))) throw new Error(`the native roll ended before the kill:\n${read(file)}`);
+  return file;
+}
+
+// How the terminal program reads a flight file: its logbook line, and what
+// it says replaying it (at pace 0, no key typed); numbers and the file's
+// name left out, for comparing files.
+async function nativeReading(file) {
+  const home = fs.mkdtempSync(path.join(scratch, 'home-'));
+  fs.mkdirSync(path.join(home, 'flightsim/flights'), { recursive: true });
+  fs.copyFileSync(file, path.join(home, 'flightsim/flights', path.basename(file)));
+  const book = execFileSync(nativeProgram, ['--logbook'], { encoding: 'utf8',
+                                                           env: { ...process.env, XDG_STATE_HOME: home } });
+  const lines = book.split('\n');
+  const line = lines[lines.findIndex((l) => l.startsWith('STARTED')) + 1];
+  const replay = await nativeRun(`--replay '${file}' --no-record`, path.basename(file));
+  const masked = (t) => t.split(path.basename(file)).join('FILE').replace(/\d+/g, '#').replace(/ +/g, ' ');
+  return { line, replay, masked: masked(`${line}\n${replay.status} ${replay.said}`) };
+}
+
+test('a tab closed mid-flight keeps every pass flown but the last, cut short as the terminal program\'s own, replayed and taken over', async (browser) => {
+  let page = await openPage(browser);
+  const cut = await flyRollUntil(page, 33);
+  // Closed as a tab is, with no unload asked for: its target goes.
+  await page.close({ runBeforeUnload: false });
+  page = await openPage(browser);
+  const { file, last } = await expectRollKept(page, cut, 'the closed tab');
+
+  // It reads as a file of the terminal program killed mid-flight does: the
+  // logbook says it has no end, and a replay gives the controls to the
+  // player where it stops.
+  const [reading, native] = await Promise.all([nativeReading(file), nativeCutShort().then(nativeReading)]);
+  if (!/ no end recorded/.test(reading.line)) throw new Error(`the logbook line ${JSON.stringify(reading.line)}`);
+  expectEqual(reading.masked, native.masked, 'the page\'s flight read natively, against the native one cut short');
+  expectEqual(await logbookLineOf(page, cut.name), reading.line, 'the page\'s logbook line');
+  const handOver = (name) => `${name} stops at pass ${last} without its end (the recording was cut short): ` +
+                             `the controls passed to you from pass ${last + 1}`;
+  expectEqual(reading.replay.said, `flightsim: ${handOver(file)}\n`, 'the native replay');
+
+  // Replayed in the page: the same bytes and the same word, and the flight
+  // from the hand-over kept as a new one, with a key of the player's.
+  await page.evaluate(() => { document.getElementById('pace').value = '0'; });
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${cut.name}"]`,
+                                         20, 'end of the replay');
+  expectSameStream(reading.replay, replayed.digest, 'the page replay against the native one');
+  expectEqual(replayed.notes, handOver(cut.name), 'what the page says after the replay');
+  await scriptKeys(page, { [last + 3]: ['ArrowUp'] });
+  const taken = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${cut.name}"]`,
+                                      20, 'end of the replay taken over');
+  const takenName = path.basename(taken.path);
+  const text = await pageFlightText(page, takenName);
+  const handedOver = `${rollKeyLines(last)}takeover ${last + 1}\nkey ${last + 3} 8\n`;
+  if (takenName === cut.name || !text.includes(handedOver) || !/^end \d+ takeoff \d$/m.test(text))
+    throw new Error(`the flight from the hand-over, ${takenName}:\n${text}`);
+  const takenFile = path.join(scratch, takenName);
+  fs.writeFileSync(takenFile, text, 'latin1');
+  expectSameStream(await nativeReplay(takenFile), taken.digest, 'the native replay of the taken-over flight');
+  await page.close();
+});
+
+function groupAlive(group) {
+  try {
+    process.kill(-group, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+test('a renderer crashed mid-flight and a browser killed keep the flight in the profile', async () => {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  let own = await launch(profile);
+  try {
+    const page = await openPage(own);
+    const cut = await flyRollUntil(page, 24);
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    const session = await page.createCDPSession();
+    session.send('Page.crash').catch(() => { /* the renderer is gone before it answers */ });
+    await Promise.race([crashed, new Promise((r, reject) =>
+      setTimeout(() => reject(new Error('no crash of the renderer within 10 s')), 10000))]);
+    // Then the whole browser, with no shutdown of its storage: its process
+    // group, since Debian's chromium-headless-shell is a script that starts
+    // the browser as its child.
+    const group = own.process().pid;
+    process.kill(-group, 'SIGKILL');
+    for (const end = Date.now() + 10000; groupAlive(group);) {
+      if (Date.now() > end) throw new Error('the killed browser still runs after 10 s');
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    own = await launch(profile);
+    await expectRollKept(await openPage(own), cut, 'the crash');
+  } finally {
+    await own.close().catch(() => { /* killed */ });
+  }
 });
 
 const browser = await launch();

@@ -1,7 +1,7 @@
-// Arbitrary bytes as a flight file (half the time behind a good header, so
-// the events get fuzzed too): the reader never crashes, its messages are
-// printable, and whatever it takes is written back to a text that reads as
-// the same flight.
+// Arbitrary bytes as a flight file (half the time behind a good header, of
+// either version read, so the events get fuzzed too): the reader never
+// crashes, its messages are printable, and whatever it takes is written
+// back to a text that reads as the same flight.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace flightsim;
   if (size == 0) return 0;
   std::string text;
-  if (data[0] & 1) text = "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+  if (data[0] & 1) {
+    text = data[0] & 2 ? "flightsim-flight 1" : "flightsim-flight 2";
+    text += "\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+  }
   text.append(reinterpret_cast<const char*>(data + 1), size - 1);
   const ReadResult r = readFlightText(text, "fuzz");
   for (const std::string* message : {&r.error, r.warnings.empty() ? &r.error : &r.warnings[0]})

@@ -20,7 +20,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace flightsim;
   if (size < 1) return 0;
-  std::string text = "flightsim-flight 1\nprogram 1.0.0\nseed ";
+  std::string text = "flightsim-flight 2\nprogram 1.0.0\nseed ";
   text += std::to_string(data[0]);
   // The seed's byte also picks the start.
   static const char* const starts[] = {"briefing", "final 112.8", "gate 115.9", "demo 112.8"};

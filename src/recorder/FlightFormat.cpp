@@ -42,6 +42,20 @@ std::string notFlightFileReason() {
   return "not a flight file (its first line is not \"" + magicLine() + "\")";
 }
 
+std::string unreadableVersionReason(std::string_view version) {
+  std::string why = "flight file format version " + printable(version) +
+                    ", which this program cannot read (it reads version";
+  if (oldestFlightFormatVersion == flightFormatVersion) {
+    why += ' ';
+  } else {
+    why += "s ";
+    appendUnsigned(why, static_cast<std::uint64_t>(oldestFlightFormatVersion));
+    why += flightFormatVersion == oldestFlightFormatVersion + 1 ? " and " : " to ";
+  }
+  appendUnsigned(why, static_cast<std::uint64_t>(flightFormatVersion));
+  return why + ")";
+}
+
 std::string longLineReason() {
   std::string why = "line longer than ";
   appendUnsigned(why, maxLineLength);

@@ -2,7 +2,7 @@
 
 // The flight file: text, one event a line, each line ending with "\n".
 //
-//   flightsim-flight 1                 the format and its version (first line)
+//   flightsim-flight 2                 the format and its version (first line)
 //   program VERSION                    the flightsim version that flew it
 //   seed N                             the seed of the random source
 //   pace SECONDS                       the pace it was flown at
@@ -30,6 +30,13 @@
 //
 // Every number is written and read with std::to_chars / std::from_chars, so
 // the locale never changes it, and a float reads back as the same float.
+//
+// The version: a program refuses a file of a version it does not know at
+// its first line, so every new kind of line takes a new version, and an
+// older program then says the file is newer instead of calling its line an
+// unknown event. Version 1 (flightsim 1.0 and 1.1) has no score line;
+// version 2 (flightsim 1.2 on) brought it. This program writes version 2
+// and reads both alike.
 
 #include <cstdint>
 #include <ctime>
@@ -43,10 +50,19 @@
 namespace flightsim {
 
 inline constexpr std::string_view flightMagic = "flightsim-flight";
-inline constexpr int flightFormatVersion = 1;
+// The version written; every version from the oldest to it is read.
+inline constexpr int flightFormatVersion = 2;
+inline constexpr int oldestFlightFormatVersion = 1;
 
-// "flightsim-flight 1": the first line of every flight file.
+constexpr bool readableFormatVersion(std::uint64_t version) {
+  return version >= oldestFlightFormatVersion && version <= flightFormatVersion;
+}
+
+// "flightsim-flight 2": the first line of every flight file written.
 std::string magicLine();
+// Why a file of a version this program does not read is refused; version
+// as the file has it.
+std::string unreadableVersionReason(std::string_view version);
 // Why a file is refused whose first line is not that.
 std::string notFlightFileReason();
 // Why a line longer than maxLineLength is refused.
@@ -103,6 +119,8 @@ std::string formatStartTime(const StartTime& t);
 std::optional<StartTime> parseStartTime(std::string_view text);
 
 struct FlightHeader {
+  // The version of the file read; a writer writes flightFormatVersion
+  // whatever this says.
   int format = flightFormatVersion;
   std::string program;
   std::uint64_t seed = 0;

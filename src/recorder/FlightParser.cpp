@@ -74,13 +74,10 @@ bool FlightParser::header(std::string_view text) {
   if (stage_ == Stage::magic) {
     const auto version = word == flightMagic ? parseUnsigned(rest) : std::nullopt;
     if (!version) return refuse(notFlightFileReason());
-    if (*version != flightFormatVersion) {
-      std::string why = "flight file format version " + printable(rest) +
-                        ", which this program cannot read (it reads version ";
-      appendUnsigned(why, static_cast<std::uint64_t>(flightFormatVersion));
-      return refuse(why + ")");
-    }
-    h.format = flightFormatVersion;
+    if (!readableFormatVersion(*version)) return refuse(unreadableVersionReason(rest));
+    // Every version read takes the same lines: version 2 only added the
+    // score line, which is optional in it.
+    h.format = static_cast<int>(*version);
     stage_ = Stage::program;
     return true;
   }
@@ -251,6 +248,11 @@ bool FlightParser::event(std::string_view text) {
       break;
     }
     case EventKind::score: {
+      // Taken in a version-1 file too: the 1.2.0 development builds wrote
+      // score lines before the version was raised for them. Such a file is
+      // whole and its score only a summary (the card is always flown again,
+      // and --logbook --verify flags a score that disagrees), so refusing
+      // it would lose those flights for nothing.
       const auto score = parseUnsigned(args);
       if (!score || *score > 100) return refuse("bad score " + quoted(args) + " (0 to 100)");
       if (flight_.score) return refuse("a second score");

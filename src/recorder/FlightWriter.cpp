@@ -25,6 +25,13 @@ void syncDirectory(int dirFd) {
   if (dirFd >= 0) ::fsync(dirFd);
 }
 
+// The header as written: always in the current version, also when it was
+// taken from a file of an older one.
+std::string writtenHeaderLines(FlightHeader header) {
+  header.format = flightFormatVersion;
+  return headerLines(header);
+}
+
 }  // namespace
 
 FlightWriter FlightWriter::inDirectory(const std::filesystem::path& dir, const FlightHeader& header,
@@ -101,7 +108,7 @@ bool FlightWriter::checkHeader(const FlightHeader& header) {
   // The header is checked by the reader itself, once: it holds free text
   // (the program version) that no type keeps right.
   FlightParser check(false);
-  const std::string lines = headerLines(header);
+  const std::string lines = writtenHeaderLines(header);
   std::string_view rest = lines;
   while (!rest.empty()) {
     const auto newline = rest.find('\n');
@@ -117,7 +124,7 @@ bool FlightWriter::checkHeader(const FlightHeader& header) {
 
 bool FlightWriter::writeHeader(const FlightHeader& header, int dirFd, const char* name) {
   // The whole header at once: a file of ours has all of it or none.
-  if (const int err = writeAll(headerLines(header)); err != 0) {
+  if (const int err = writeAll(writtenHeaderLines(header)); err != 0) {
     // Nothing of the flight is in it yet: the file made for it goes again,
     // unless something else has taken its name meanwhile.
     struct stat ours {};

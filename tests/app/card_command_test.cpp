@@ -290,6 +290,8 @@ std::string withScoreLine(const std::filesystem::path& f, int score) {
 
 // The logbook takes the score line as it is; --verify flies every file
 // and flags the line that disagrees; a score line out of range is damage.
+// A version-1 file with a score line (a 1.2.0 development build's) is
+// listed and verified like any other.
 TEST(CardVerify, TheScoreLineIsListedAndVerifyFlagsAnEditedOne) {
   TempDir home, made;
   const auto file = flown(made, "landing.flight");
@@ -298,8 +300,13 @@ TEST(CardVerify, TheScoreLineIsListedAndVerifyFlagsAnEditedOne) {
   flightsim::testing::writeFile(flights / "true.flight", withScoreLine(file, 100));
   flightsim::testing::writeFile(flights / "edited.flight", withScoreLine(file, 77));
   flightsim::testing::writeFile(flights / "bad.flight", withScoreLine(file, 101));
+  std::string old = withScoreLine(file, 66);
+  ASSERT_TRUE(old.starts_with("flightsim-flight 2\n"));
+  old.replace(0, 18, "flightsim-flight 1");
+  flightsim::testing::writeFile(flights / "old.flight", old);
   Outcome o = run(home.path(), "--logbook");
   EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("     66  YOU MADE IT"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("     77  YOU MADE IT"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("   100*  YOU MADE IT"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("DAMAGED: line "), std::string::npos) << o.out;
@@ -310,6 +317,9 @@ TEST(CardVerify, TheScoreLineIsListedAndVerifyFlagsAnEditedOne) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find(" 100!"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("\nDISAGREES: edited.flight: its score line says 77, it flies 100\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("\nDISAGREES: old.flight: its score line says 66, it flies 100\n"),
             std::string::npos)
       << o.out;
   EXPECT_EQ(o.out.find("DISAGREES: true.flight"), std::string::npos) << o.out;

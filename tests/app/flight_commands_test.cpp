@@ -158,7 +158,7 @@ TEST(Commands, LogbookListsNewestFirstAndSaysWhenThereAreNone) {
 
   std::filesystem::create_directories(flights);
   const std::string header =
-      "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION "\nseed 7\npace 0.5\nstart briefing\n";
+      "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION "\nseed 7\npace 0.5\nstart briefing\n";
   writeFile(flights + "/a.flight", header +
                                        "date 2026-12-01T10:00:00+00:00\nkey 1 B\n"
                                        "clock 30 28776\nend 30 takeoff 2\n");
@@ -342,9 +342,9 @@ TEST(Commands, DebriefOfTheLastFlightAndWhatItRefuses) {
     int status;
     std::string err;
   };
-  writeFile(home / "bad.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+  writeFile(home / "bad.flight", "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION
                                  "\nseed 1\npace 0.5\nstart briefing\nkey 3 FF\n");
-  writeFile(home / "long.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+  writeFile(home / "long.flight", "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION
                                   "\nseed 1\npace 0\nstart briefing\nkey 3 B\n"
                                   "key 123456789 F\n");
   std::filesystem::create_directory(home / "adir");

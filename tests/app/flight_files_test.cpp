@@ -93,7 +93,7 @@ TEST(RecordTarget, AFlightsDirectoryNotTheUsersOwnIsNotRecordedInto) {
 TEST(DebriefOutput, PipesLimitsAndNamesThroughTheBinary) {
   TempDir tmp;
   const std::string d = tmp.path().string();
-  writeFile(tmp / "f.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+  writeFile(tmp / "f.flight", "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION
                               "\nseed 7\npace 0.5\nstart briefing\nkey 12 L\nkey 14 B\n");
   const std::string run =
       "cd " + apptest::shQuote(d) + " && " + apptest::binary() + " --debrief f.flight";

@@ -27,7 +27,7 @@ using flightsim::testing::TempDir;
 using flightsim::testing::writeFile;
 
 const std::string header =
-    "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION "\nseed 1\npace 0.5\nstart briefing\n";
+    "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION "\nseed 1\npace 0.5\nstart briefing\n";
 
 // A pane whose command waits until everything it writes to the terminal is
 // being captured.
@@ -65,13 +65,13 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
   TempDir dir;
   writeFile(dir / "valid.flight", header + "key 3 B\nclock 9 28750.8\nend 9 abort\n");
   writeFile(dir / "hello.flight", "hello\n");
-  writeFile(dir / "v2.flight", "flightsim-flight 2\nprogram 9.0.0\n");
+  writeFile(dir / "v3.flight", "flightsim-flight 3\nprogram 9.0.0\n");
   writeFile(dir / "event.flight", header + "key 3 B\njump 4\n");
   writeFile(dir / "back.flight", header + "key 5 B\nkey 4 F\n");
   writeFile(dir / "two.flight", header + "key 3 FF\n");
   writeFile(dir / "answer.flight", header + "key 3 V\nanswer 3 frequency 1e5\n");
   writeFile(dir / "empty.flight", "");
-  writeFile(dir / "final.flight", "flightsim-flight 1\nprogram " FLIGHTSIM_VERSION
+  writeFile(dir / "final.flight", "flightsim-flight 2\nprogram " FLIGHTSIM_VERSION
                                   "\nseed 1\npace 0.5\nstart final 113.8\n");
   std::filesystem::create_directory(dir / "adir");
   {
@@ -85,7 +85,7 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
     }
   }
   TempDir home;  // no flights in it
-  const std::string notFlight = "not a flight file (its first line is not \"flightsim-flight 1\")";
+  const std::string notFlight = "not a flight file (its first line is not \"flightsim-flight 2\")";
   struct Case {
     const char* what;
     std::string args;
@@ -93,9 +93,9 @@ TEST(ReplayTerminal, DamagedFilesAreRefusedBeforeTheTerminalIsTouched) {
   };
   const Case cases[] = {
       {"first line wrong", "--replay hello.flight", "hello.flight:1: " + notFlight},
-      {"a format version it cannot read", "--replay v2.flight",
-       "v2.flight:1: flight file format version 2, which this program cannot read (it reads "
-       "version 1)"},
+      {"a format version it cannot read", "--replay v3.flight",
+       "v3.flight:1: flight file format version 3, which this program cannot read (it reads "
+       "versions 1 and 2)"},
       {"an unknown event", "--replay event.flight", "event.flight:7: unknown event \"jump\""},
       {"a pass going backwards", "--replay back.flight",
        "back.flight:7: pass 4 after pass 5: the passes go backwards"},

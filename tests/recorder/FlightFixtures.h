@@ -117,7 +117,7 @@ inline void tell(int fd, const std::string& text) {
 
 // The header of sampleFlight, without its date line and with it.
 inline constexpr const char* undatedSampleHeader =
-    "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
+    "flightsim-flight 2\nprogram 1.0.0\nseed 7\npace 0.5\nstart briefing\n";
 inline FlightHeader sampleHeader() {
   FlightHeader h;
   h.program = "1.0.0";
@@ -129,7 +129,7 @@ inline FlightHeader sampleHeader() {
 
 // A flight of a few keys and answers, the way the writer lays it out.
 inline const char* sampleFlight =
-    "flightsim-flight 1\n"
+    "flightsim-flight 2\n"
     "program 1.0.0\n"
     "seed 7\n"
     "pace 0.5\n"

@@ -115,6 +115,62 @@ TEST(FlightFormat, EveryEventRoundTrips) {
   EXPECT_EQ(flightText(g), text);
 }
 
+// The first line's version: 1 (flightsim 1.0 and 1.1, no score line; but
+// the 1.2.0 development builds wrote one) and 2 (the score line) read alike
+// and write back as they were; any other version is refused at once with
+// the versions this program reads, and a first line without a plain
+// version is no flight file.
+TEST(FlightFormat, FormatVersions) {
+  const std::string rest =
+      "program 1.2.0\nseed 7\npace 0.5\nstart briefing\nkey 3 F\n"
+      "touchdown 9 10 2\nclock 9 29000\n";
+  const std::string withScore = rest + "score 9 87\nend 9 report 0\n";
+  const std::string withoutScore = rest + "end 9 report 0\n";
+  const std::string refusal = "which this program cannot read (it reads versions 1 and 2)";
+  const std::string notFlight = "not a flight file (its first line is not \"flightsim-flight 2\")";
+  struct Case {
+    const char* name;
+    std::string first;
+    const std::string& rest;
+    int format;          // 0: refused at line 1
+    std::string reason;  // of the refusal
+  };
+  const Case cases[] = {
+      {"1 without a score, as 1.1 wrote it", "flightsim-flight 1", withoutScore, 1, ""},
+      {"1 with a score, as the 1.2.0 development builds wrote it", "flightsim-flight 1", withScore,
+       1, ""},
+      {"2 with a score", "flightsim-flight 2", withScore, 2, ""},
+      {"2 without a score", "flightsim-flight 2", withoutScore, 2, ""},
+      {"3", "flightsim-flight 3", withScore, 0, "flight file format version 3, " + refusal},
+      {"0", "flightsim-flight 0", withoutScore, 0, "flight file format version 0, " + refusal},
+      // Not 1 once cut to an int.
+      {"a version past any int", "flightsim-flight 4294967297", withoutScore, 0,
+       "flight file format version 4294967297, " + refusal},
+      {"a version in words", "flightsim-flight two", withScore, 0, notFlight},
+      {"a version with a fraction", "flightsim-flight 2.0", withScore, 0, notFlight},
+      {"a negative version", "flightsim-flight -2", withScore, 0, notFlight},
+      {"a version past any number", "flightsim-flight 18446744073709551618", withScore, 0,
+       notFlight},
+      {"no version", "flightsim-flight", withScore, 0, notFlight},
+      {"a blank after the version", "flightsim-flight 2 ", withScore, 0, notFlight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.first + "\n" + c.rest;
+    const ReadResult r = readFlightText(text, "t.flight");
+    if (c.format == 0) {
+      EXPECT_FALSE(r.flight);
+      EXPECT_EQ(r.error, "t.flight:1: " + c.reason);
+      continue;
+    }
+    ASSERT_TRUE(r.flight) << r.error;
+    EXPECT_EQ(r.flight->header.format, c.format);
+    EXPECT_EQ(r.flight->score.has_value(), &c.rest == &withScore);
+    EXPECT_EQ(r.flight->end, (EndEvent{9, Ending::outcome(0)}));
+    EXPECT_EQ(flightText(*r.flight), text);
+  }
+}
+
 TEST(FlightFormat, EndingWords) {
   struct Case {
     Ending ending;

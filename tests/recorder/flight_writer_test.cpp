@@ -96,6 +96,29 @@ TEST(FlightWriter, RecordsIntoANewPrivateDirectory) {
   EXPECT_TRUE(r.warnings.empty());
 }
 
+// What the writer writes is of the current version, the score line in it,
+// and reads back as the flight it was given.
+TEST(FlightWriter, WritesTheCurrentVersion) {
+  TempDir tmp;
+  FlightWriter w = FlightWriter::toFile(tmp / "new.flight", sampleHeader());
+  ASSERT_TRUE(w.recording()) << w.failure();
+  w.key(12, "L");
+  w.touchdown(40, -800.f, 3.f);
+  w.end(40, Ending::outcome(0), 28790.f, 93);
+  EXPECT_TRUE(w.failure().empty()) << w.failure();
+  const std::string text = readFile(tmp / "new.flight");
+  EXPECT_TRUE(text.starts_with("flightsim-flight 2\n")) << text;
+  const ReadResult r = readFlightText(text, "new.flight");
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.flight->header, sampleHeader());
+  EXPECT_EQ(r.flight->header.format, 2);
+  EXPECT_EQ(r.flight->keys, (std::vector<RecordedKey>{{12, 'L'}}));
+  EXPECT_EQ(r.flight->touchdown, (TouchdownEvent{40, -800.f, 3.f}));
+  EXPECT_EQ(r.flight->score, (ScoreEvent{40, 93}));
+  EXPECT_EQ(r.flight->end, (EndEvent{40, Ending::outcome(0)}));
+  EXPECT_EQ(flightText(*r.flight), text);
+}
+
 TEST(FlightWriter, NeverOverAnotherFlight) {
   TempDir tmp;
   const auto taken = tmp / "2026-12-01-160322-seed7.flight";
@@ -472,13 +495,17 @@ TEST(FlightWriter, AnswerFromItsValue) {
 // A flight taken over from a replay begins with the replayed part, copied
 // from the flight in memory or streamed from its file alike; what the
 // replayed run wrote once it was over is not the new flight's.
+//
+// The replayed file here is of version 1 with a score line (as the 1.2.0
+// development builds wrote them), and its header is given to the writer:
+// the new flight is written in the current version all the same.
 TEST(FlightWriter, ReplayedPartCopied) {
-  const std::string header =
-      "flightsim-flight 1\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n";
-  const std::string text = header +
+  const std::string headerRest = "\nprogram 1.0.0\nseed 7\npace 0.5\nstart final 112.8\n";
+  const std::string text = "flightsim-flight 1" + headerRest +
                            "takeover 2\nkey 2 F\ncapture 3 112.8\nkey 5 V\nanswer 5 frequency "
                            "115.9\ntakeover 7\nkey 7 S\nkey 9 R\nanswer 9 radial 12\n"
-                           "touchdown 9 10 2\nclock 9 29000\nend 9 report 10\n";
+                           "touchdown 9 10 2\nclock 9 29000\nscore 9 87\nend 9 report 10\n";
+  const std::string header = "flightsim-flight 2" + headerRest;
   const ReadResult old = readFlightText(text, "old");
   ASSERT_TRUE(old) << old.error;
   struct Case {

@@ -3,6 +3,7 @@
 #include "app/Reflight.h"
 #include "app/Runs.h"
 #include "card/Card.h"
+#include "reflight/DebriefText.h"
 
 namespace flightsim::app {
 
@@ -35,7 +36,7 @@ int runCard(const Options& options, const Environment& env) {
   }
   sayWarnings(*loaded, flown);
   if (!flown.card) {
-    say(loaded->name + " never reached the approach: it has no card");
+    say(reflight::noCardText(loaded->name));
     return exitstatus::failed;
   }
   return printText(card::cardText(*flown.card), "card");

@@ -68,4 +68,8 @@ std::optional<std::string> cardTableText(const Reflown& flown) {
   return card::cardCsv(*flown.card);
 }
 
+std::string noCardText(std::string_view name) {
+  return std::string(name) + " never reached the approach: it has no card";
+}
+
 }  // namespace flightsim::reflight

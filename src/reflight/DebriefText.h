@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "debrief/PassSample.h"
@@ -25,5 +26,9 @@ std::string tableText(const Reflown& flown);
 // The card as a CSV table of its own, for beside the table; nothing when
 // the flight has no card.
 std::optional<std::string> cardTableText(const Reflown& flown);
+
+// Why a flight re-flown has no card (it never reached the approach), said
+// of name, as the card is asked for wherever that is.
+std::string noCardText(std::string_view name);
 
 }  // namespace flightsim::reflight

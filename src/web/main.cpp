@@ -26,7 +26,6 @@
 #include "recorder/FlightFormat.h"
 #include "recorder/FlightReader.h"
 #include "recorder/FlightWriter.h"
-#include "recorder/Logbook.h"
 #include "recorder/RecordingConsole.h"
 #include "replay/FlightParts.h"
 #include "replay/PassWatch.h"
@@ -36,7 +35,9 @@
 #include "state/FloatChars.h"
 #include "state/RandomSource.h"
 #include "web/BrowserConsole.h"
+#include "web/PageCard.h"
 #include "web/PageDebrief.h"
+#include "web/PageLogbook.h"
 
 // The page's side, in JavaScript.
 // clang-format off
@@ -53,6 +54,7 @@ EM_JS(void, pageEnded, (int status, const char* digest, const char* notes), {
 });
 EM_JS(void, pageRecording, (const char* path), { Module.page.recording(UTF8ToString(path)); });
 EM_JS(void, pageHint, (const char* text), { Module.page.hint(UTF8ToString(text)); });
+EM_JS(void, pageScored, (const char* summary), { Module.page.scored(UTF8ToString(summary)); });
 // clang-format on
 
 namespace flightsim {
@@ -149,6 +151,7 @@ FlightWriter newWriter(const FlightHeader& header) {
 // the exit status the terminal program would give.
 int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
               const std::function<std::string()>& after = {}) {
+  pageScored("");
   SeededRandom random(seed);
   // The samples of the approach and landing card, taken as the game reads
   // its keys, as the terminal program takes them; they pass everything on.
@@ -163,7 +166,13 @@ int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std:
   rec.finish(ended, score);
   host.finish();
   if (after) notes += after();
-  if (!rec.writer().failure().empty()) notes += rec.writer().failure() + "\n";
+  if (!rec.writer().failure().empty()) {
+    notes += rec.writer().failure() + "\n";
+  } else if (!rec.writer().path().empty()) {
+    // The card's lines of the flight as kept, for under the picture, as the
+    // terminal program says them after the flight.
+    pageScored(web::pageCardSummary(rec.writer().path().string()).c_str());
+  }
   char digest[48];
   std::snprintf(digest, sizeof digest, "%llu %016llx",
                 static_cast<unsigned long long>(host.streamLength()),
@@ -307,16 +316,21 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   });
 }
 
-// The logbook of the kept flights as the terminal program lists them: its
-// header line, then a line a flight, newest first, each after the file's
-// name and a tab (a damaged file's line says why).
+// The logbook of the kept flights as the terminal program lists them
+// (web::pageLogbook): the header line, a line a flight after its file's
+// name and a tab, an empty line, the totals.
 EMSCRIPTEN_KEEPALIVE char* flightsimLogbook() {
   using namespace flightsim;
-  const Logbook book = readLogbook(flightsDirectory, FLIGHTSIM_VERSION);
-  std::string out = logbookHeader() + "\n";
-  for (const LogbookEntry& entry : book.entries)
-    out += entry.name + "\t" + logbookLine(entry) + "\n";
-  return handBack(out);
+  return handBack(web::pageLogbook(flightsDirectory, FLIGHTSIM_VERSION));
+}
+
+// The approach and landing card of the kept flight name as --card prints
+// it, after a first line of what the player is told beside it; no text
+// after it when the flight has no card.
+EMSCRIPTEN_KEEPALIVE char* flightsimCard(const char* name) {
+  using namespace flightsim;
+  return handBack(
+      web::pageCard(std::string(flightsDirectory) + "/" + name, name, FLIGHTSIM_VERSION));
 }
 
 // Why the flight file at path cannot be kept and replayed ("NAME:LINE:

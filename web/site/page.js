@@ -207,6 +207,11 @@ class Console {
   hint(text) {
     document.getElementById('hint').textContent = text;
   }
+  // The card's score and worst item after a flight, under the picture
+  // (empty as a flight starts, and for a flight without a card).
+  scored(text) {
+    document.getElementById('card-summary').textContent = text;
+  }
   recording(path) {
     this.path = path;
     if (this.onRecording) this.onRecording(path);
@@ -401,18 +406,46 @@ const page = {
     return { note, body, out };
   },
 
+  // The approach and landing card of a kept flight, the text the terminal
+  // program's --card prints, shown (and offered as a download).
+  card(name) {
+    const whole = this.text('flightsimCard', ['string'], [name]);
+    const cut = whole.indexOf('\n');
+    const note = cut < 0 ? whole : whole.slice(0, cut);
+    const body = cut < 0 ? '' : whole.slice(cut + 1);
+    if (!body) {
+      this.say(note || `${name}: no card`);
+      return null;
+    }
+    document.getElementById('card-text').textContent = body;
+    document.getElementById('card-title').textContent = name;
+    const link = document.getElementById('card-download');
+    if (this.cardUrl) URL.revokeObjectURL(this.cardUrl);
+    this.cardUrl = URL.createObjectURL(new Blob([body], { type: 'text/plain' }));
+    link.href = this.cardUrl;
+    link.download = name.replace(/\.flight$/, '') + '.card.txt';
+    document.getElementById('card').hidden = false;
+    this.say(note || `card of ${name}`);
+    return { note, body };
+  },
+
   flightBytes(name) { return this.module.FS.readFile(`/flights/${name}`); },
 
   names() {
     return this.module.FS.readdir('/flights').filter((n) => !n.startsWith('.')).sort().reverse();
   },
 
-  // The logbook: the terminal program's lines, newest first.
+  // The logbook: the terminal program's lines, newest first, with their
+  // scores, then its totals.
   async showLogbook() {
     const list = document.getElementById('flights');
     list.textContent = '';
-    const [header, ...lines] = this.text('flightsimLogbook', [], []).split('\n');
+    const whole = this.text('flightsimLogbook', [], []);
+    const cut = whole.indexOf('\n\n');
+    const [header, ...lines] = whole.slice(0, cut < 0 ? whole.length : cut).split('\n');
     document.getElementById('logbook-header').textContent = header;
+    const totals = document.getElementById('logbook-totals');
+    totals.textContent = cut < 0 ? '' : whole.slice(cut + 2);
     for (const entry of lines) {
       if (!entry) continue;
       const tab = entry.indexOf('\t');
@@ -434,10 +467,12 @@ const page = {
       button('Download', () => download(name, this.flightBytes(name), 'text/plain'));
       button('Debrief', () => this.debrief(name, false));
       button('CSV', () => this.debrief(name, true));
+      button('Card', () => this.card(name));
       list.appendChild(li);
     }
     document.getElementById('logbook-empty').hidden = list.children.length > 0;
     document.getElementById('logbook-header').hidden = list.children.length === 0;
+    totals.hidden = list.children.length === 0;
   },
 
   // A flight file from disk: checked whole as the terminal program reads
@@ -492,6 +527,9 @@ const page = {
     document.getElementById('fly').addEventListener('click', () => this.fly());
     document.getElementById('debrief-close').addEventListener('click', () => {
       document.getElementById('debrief').hidden = true;
+    });
+    document.getElementById('card-close').addEventListener('click', () => {
+      document.getElementById('card').hidden = true;
     });
     document.getElementById('open').addEventListener('change', (e) => {
       const file = e.target.files[0];

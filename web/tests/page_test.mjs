@@ -174,7 +174,11 @@ async function logbookNames(page) {
 }
 
 async function openFile(page, file) {
-  await page.evaluate(() => { document.getElementById('status').dataset.refused = ''; });
+  await page.evaluate(() => {
+    const s = document.getElementById('status');
+    s.dataset.refused = '';
+    s.textContent = '';
+  });
   const input = await page.$('#open');
   await input.uploadFile(file);
   return waitIn(page, `the page's answer to ${path.basename(file)}`, 10, () => {
@@ -324,6 +328,100 @@ test('the demo lands, and its file is the terminal program\'s demo of the same s
   expectEqual(undated(text), undated(fs.readFileSync(nativeFile, 'latin1')), 'the demo\'s flight file');
   expectSameStream(native, ended.digest, 'the page demo against the native demo');
   await page.close();
+});
+
+test('after a flight its card\'s score and worst item show under the screen, as the native --card of its file gives them', async (browser) => {
+  const page = await openPage(browser);
+  await installDump(page);
+  // The demo taken over on the runway before its reverse thrust: a roll-out
+  // without it, the card's worst item.
+  await scriptKeys(page, { 538: ['x'] });
+  await startFlight(page, '5', 0, 1);
+  const ended = await waitIn(page, 'end of the flight', 30, () => window.flightEnded);
+  const summary = await page.$eval('#card-summary', (e) => e.textContent);
+  const name = path.basename(ended.path);
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, await pageFlightText(page, name), 'latin1');
+  const card = execFileSync(nativeProgram, ['--card', file], { encoding: 'utf8' });
+  const [score, upper, lower, end, ...items] = card.split('\n');
+  const gate = (line) => line.slice(line.indexOf(': ') + 2);
+  const [first, worst, ...more] = summary.split('\n');
+  expectEqual(first, `Approach card ${score.slice(6)}: 1000 ft ${gate(upper)}, 500 ft ${gate(lower)}, ` +
+              end.replace(': ', ' '), 'the score line');
+  // The worst item is one of the card's lines that lost points, as it
+  // stands there.
+  const lost = items.filter((l) => { const m = / (ok|FAIL) (\d+)\/(\d+)$/.exec(l); return m && (m[1] === 'FAIL' || +m[2] < +m[3]); });
+  const m = /^Worst: (.*?), (.*)$/.exec(worst);
+  if (!m || !lost.some((l) => l.startsWith(`${m[1]}: ${m[2]} `)) || more.join(''))
+    throw new Error(`the worst item ${JSON.stringify(worst)} is none of the card's lost ones:\n${card}`);
+  if ((await page.evaluate(() => window.dumpScreen())).includes('Approach card'))
+    throw new Error('the card\'s lines are inside the picture');
+  await page.close();
+});
+
+test('the logbook gives each kept flight\'s score, the best of each approach and the totals as the terminal\'s does, a damaged file apart; a kept flight\'s card is --card\'s text', async (browser) => {
+  // Native demos at two approaches, and at the first a second attempt
+  // whose score line says less; one without its score line, which is
+  // re-flown for it; a fourth damaged. A day apart each, newest last.
+  const dir = fs.mkdtempSync(path.join(scratch, 'state-'));
+  const flights = path.join(dir, 'flightsim', 'flights');
+  fs.mkdirSync(flights, { recursive: true, mode: 0o700 });
+  const made = [['a', 5, '112.8'], ['b', 9, '112.8'], ['c', 9, '115.9'], ['d', 7, '112.8']];
+  for (const [tag, seed, freq] of made)
+    await nativeRun(`--demo --seed ${seed} --approach ${freq} --record '${path.join(scratch, `${tag}.flight`)}'`, `log-${tag}`);
+  const edits = {
+    a: (t) => t,
+    b: (t) => t.replace(/^score (\d+) \d+$/m, 'score $1 73'),
+    c: (t) => t.replace(/^score .*\n/m, ''),
+    d: (t) => t.replace(/^key (\d+) /m, 'key $1x '),
+  };
+  made.forEach(([tag], i) => {
+    const text = edits[tag](fs.readFileSync(path.join(scratch, `${tag}.flight`), 'latin1'))
+      .replace(/^date .*$/m, `date 2026-01-0${i + 1}T10:00:00+00:00`);
+    fs.writeFileSync(path.join(flights, `${tag}.flight`), text, 'latin1');
+  });
+  const native = execFileSync(nativeProgram, ['--logbook'], { encoding: 'utf8', env: { ...process.env, XDG_STATE_HOME: dir } });
+  if (!/^Totals: 3 flights \(and 1 damaged\)/m.test(native) || !/ 73  /.test(native) || !/ 100\*  /.test(native))
+    throw new Error(`the native logbook is not the case meant:\n${native}`);
+
+  // A browser context of its own: only these flights kept.
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context);
+  for (const tag of ['a', 'b', 'c']) {
+    const kept = await openFile(page, path.join(flights, `${tag}.flight`));
+    expectEqual(kept, `kept ${tag}.flight`, `the page's answer to ${tag}.flight`);
+  }
+  // The damaged one is refused at the door: it is kept only as a damaged
+  // file already in the browser is, straight into its store.
+  await page.evaluate((bytes) => window.flightsimPage.store.put('d.flight', new Uint8Array(bytes)),
+                      [...fs.readFileSync(path.join(flights, 'd.flight'))]);
+  await page.reload();
+  await waitIn(page, 'page ready after the reload', 10, () => !!(window.flightsimPage && window.flightsimPage.module));
+  const listed = await page.evaluate(() => [document.getElementById('logbook-header').textContent,
+    ...[...document.querySelectorAll('#flights code')].map((c) => c.textContent)].join('\n') + '\n' +
+    document.getElementById('logbook-totals').textContent);
+  expectEqual(listed, native.slice(native.indexOf('\n') + 1), 'the page\'s logbook against --logbook');
+  expectEqual(JSON.stringify(await logbookNames(page)), JSON.stringify(['d.flight', 'c.flight', 'b.flight', 'a.flight']),
+              'the logbook\'s flights, newest first');
+
+  await page.click('#flights button[data-action="card"][data-flight="c.flight"]');
+  await waitIn(page, 'the card', 20, () => !document.getElementById('card').hidden);
+  expectEqual(await page.$eval('#card-text', (e) => e.textContent),
+              execFileSync(nativeProgram, ['--card', path.join(flights, 'c.flight')], { encoding: 'utf8' }),
+              'the page\'s card against --card');
+  // The damaged one has no card, for the terminal program's reason.
+  await page.click('#card-close');
+  await page.click('#flights button[data-action="card"][data-flight="d.flight"]');
+  const why = await page.$eval('#status', (e) => e.textContent);
+  let said = '';
+  try {
+    execFileSync(nativeProgram, ['--card', path.join(flights, 'd.flight')], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    said = String(e.stderr);
+  }
+  if (!why.startsWith('d.flight:7: ') || !said.includes(why.slice('d.flight'.length)))
+    throw new Error(`the page said ${JSON.stringify(why)}, the terminal program ${JSON.stringify(said)}`);
+  await context.close();
 });
 
 test('a take-over of the demo and a typed VOR answer are recorded as the terminal program replays them', async (browser) => {

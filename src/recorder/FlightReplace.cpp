@@ -43,6 +43,8 @@ FlightWriter FlightWriter::replacing(const FlightWriter& current, const FlightHe
   const std::filesystem::path& path = current.path_;
   const WriterOptions options = current.options_;
   FlightWriter w;
+  // Nothing recorded, nothing to replace.
+  if (!current.recording()) return w;
   w.options_ = options;
   w.path_ = path;
   if (!w.checkHeader(header)) return w;

@@ -50,7 +50,8 @@ class FlightWriter {
   // is written (a flight cut back to an earlier pass and flown on from
   // there), with current's options: made beside it under a hidden name
   // that no flight file and no logbook has, and unsynced until
-  // takePlace(). A crash before that leaves current's file as it was.
+  // takePlace(). A crash before that leaves current's file as it was. Off
+  // (with no message) when current records nothing.
   static FlightWriter replacing(const FlightWriter& current, const FlightHeader& header);
   // Makes what was written durable and renames it over the file it
   // replaces in one step; from then on each line is made durable again.

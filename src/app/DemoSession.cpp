@@ -32,11 +32,13 @@ void DemoSession::startRound(std::uint64_t from) {
   captioned_.emplace(*pilot_, [this](const std::string& c) {
     if (caption_) caption_(c);
   });
-  captioned_->begin();
   keys_ = std::make_unique<DemoKeys>(recorded_, recordFrom_, *captioned_);
   replay_ = std::make_unique<ReplayConsole>(below_, screen_);
   replay_->addPart(*keys_);
   if (rounds_ > 1) replay_->watchFrom(from);
+  // Told once the round can say whether it is watched: the briefing of the
+  // first shows the caption.
+  captioned_->begin();
   replay_->onWatchedPass(
       [this](std::uint64_t pass) -> std::optional<std::uint64_t> {
         noteMarks(pass);

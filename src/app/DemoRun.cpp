@@ -1,12 +1,35 @@
 // The demo flight: the autopilot flies the whole flight at the chosen
 // pace, saying under the picture what it does, until the player takes over.
+// The replay's keys go back and on through what it has flown.
+#include <exception>
+
+#include "app/DemoSession.h"
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
-#include "autopilot/CaptionedPilot.h"
-#include "autopilot/PilotKeys.h"
-#include "replay/ReplayConsole.h"
+#include "app/SeekKeys.h"
+#include "hosts/Finish.h"
 
 namespace flightsim::app {
+
+namespace {
+
+// The autopilot's caption without its last words: the key card says what
+// takes over.
+std::string pilotWords(const std::string& caption) {
+  constexpr std::string_view takes = "  ANY KEY TAKES OVER";
+  if (!caption.ends_with(takes)) return caption;
+  return caption.substr(0, caption.size() - takes.size());
+}
+
+// The row under the picture: what the autopilot does, then where the demo
+// stands, its passes counted to the furthest it has flown.
+std::string demoRow(const std::string& said, const DemoSession& session) {
+  if (session.replay().pass() == 0) return said;
+  return said + "  " +
+         positionText(session.replay().pass(), session.front(), session.sim(), session.marks());
+}
+
+}  // namespace
 
 int runDemo(const Options& options, const Environment& env) {
   const std::optional<autopilot::ApproachChart> chart = approachChart(options);
@@ -15,22 +38,51 @@ int runDemo(const Options& options, const Environment& env) {
   std::optional<TerminalFlight> flight = takeTerminal(options, env, status);
   if (!flight) return status;
   TerminalHost& host = *flight->host;
-  autopilot::PilotKeys pilot(*chart, {}, {});
-  autopilot::CaptionedPilot captioned(pilot, [&host](const std::string& c) { host.setCaption(c); });
-  captioned.begin();
-  ReplayConsole demo(host, host.screen());
-  demo.addPart(captioned);
-  RecordingConsole rec(demo);
+  const FlightHeader header =
+      newFlightHeader(flight->seed, flight->pace, StartPoint::demo, chart->freq);
+  DemoSession session(*chart, header, host, host.screen());
   // The autopilot's keys are recorded as any player's, so that the demo
   // replays from its file alone; the take-over line says where the
   // player's own begin.
-  rec.record(openWriter(
-      flight->target, newFlightHeader(flight->seed, flight->pace, StartPoint::demo, chart->freq)));
-  demo.onHandOver([&](const HandOver& h) {
-    rec.takeover(h.pass);
+  session.record(openWriter(flight->target, header));
+  host.useReplayKeys(true);
+  bool handedOver = false;
+  std::string said;
+  session.onCaption([&](const std::string& c) {
+    said = pilotWords(c);
+    // Flying unseen to a pass, the row waits for that pass.
+    if (!handedOver && session.watching()) host.setCaption(demoRow(said, session));
+  });
+  session.onWatchedPass(
+      [&](std::uint64_t) -> std::optional<std::uint64_t> {
+        host.setCaption(demoRow(said, session));
+        return std::nullopt;
+      },
+      [&](std::uint64_t pass) {
+        return takeSeekKeys(host, pass, session.front(), session.marks());
+      });
+  session.onHandOver([&](const HandOver&) {
+    handedOver = true;
+    host.useReplayKeys(false);
     host.setCaption("YOU HAVE THE CONTROLS");
   });
-  return flyRecorded(*flight, rec);
+  try {
+    const Ending ended = session.fly();
+    status = finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
+  } catch (const std::exception& e) {
+    // Out of memory and the like: the terminal is restored all the same,
+    // and the recording keeps what it had.
+    host.close(false);
+    say(e.what());
+    return exitstatus::failed;
+  }
+  // After the terminal is given back, never over the picture.
+  const FlightWriter& writer = session.recording().writer();
+  if (const std::string problem = recordingProblem(flight->target, writer); !problem.empty())
+    say(problem);
+  else if (!flight->vt52 && !writer.path().empty())
+    sayCard(writer.path());
+  return status;
 }
 
 }  // namespace flightsim::app

@@ -1,11 +1,10 @@
 // A recorded flight flown again on screen, and taken over at any key.
-#include <algorithm>
 #include <exception>
 
 #include "app/FlightFiles.h"
 #include "app/ReplaySession.h"
 #include "app/Runs.h"
-#include "debrief/PassCollector.h"
+#include "app/SeekKeys.h"
 #include "hosts/Finish.h"
 #include "posix/Printable.h"
 #include "recorder/Logbook.h"
@@ -64,10 +63,9 @@ std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightPar
 }
 
 // Where a replay stands, for the row under the picture: where the flight
-// started (nothing for the briefing), the pass of all, the phase and the
-// next mark.
-std::string positionText(const FlightHeader& h, std::uint64_t pass, std::uint64_t last,
-                         const Sim* sim, const std::vector<debrief::MarkedPass>& marks) {
+// started (nothing for the briefing), then its position.
+std::string replayPosition(const FlightHeader& h, std::uint64_t pass, std::uint64_t last,
+                           const Sim* sim, const std::vector<debrief::MarkedPass>& marks) {
   std::string text = "REPLAY ";
   if (h.start != StartPoint::briefing) {
     for (const char c : startPointName(h.start))
@@ -76,58 +74,7 @@ std::string positionText(const FlightHeader& h, std::uint64_t pass, std::uint64_
     appendFloat(text, h.approach);
     text += "  ";
   }
-  text += passText(pass) + "/" + passText(last);
-  if (sim != nullptr) {
-    std::string phase(debrief::phaseWord(debrief::phaseOf(*sim)));
-    for (char& c : phase)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    text += "  " + phase;
-  }
-  for (const debrief::MarkedPass& m : marks) {
-    if (static_cast<std::uint64_t>(m.pass) <= pass) continue;
-    text += "  NEXT: ";
-    text += debrief::markName(m.mark);
-    break;
-  }
-  return text;
-}
-
-// The pass a replay key goes to from pass; nothing when it stays.
-std::optional<std::uint64_t> replayKeyTarget(char key, std::uint64_t pass, std::uint64_t last,
-                                             const std::vector<debrief::MarkedPass>& marks) {
-  std::uint64_t to = pass;
-  switch (key) {
-    case ',':
-      to = pass > 1 ? pass - 1 : 1;
-      break;
-    case '.':
-      to = pass + 1;
-      break;
-    case '<':
-      to = pass > 10 ? pass - 10 : 1;
-      break;
-    case '>':
-      to = pass + 10;
-      break;
-    case '[':
-      to = 1;
-      for (const debrief::MarkedPass& m : marks)
-        if (static_cast<std::uint64_t>(m.pass) < pass) to = static_cast<std::uint64_t>(m.pass);
-      break;
-    case ']':
-      for (const debrief::MarkedPass& m : marks) {
-        if (static_cast<std::uint64_t>(m.pass) > pass) {
-          to = static_cast<std::uint64_t>(m.pass);
-          break;
-        }
-      }
-      break;
-    default:
-      break;
-  }
-  to = std::min(to, last);
-  if (to == pass) return std::nullopt;
-  return to;
+  return text + positionText(pass, last, sim, marks);
 }
 
 }  // namespace
@@ -184,26 +131,17 @@ int runReplay(const Options& options, const Environment& env) {
   bool takenOver = false;
   bool untilReached = false;
   host->useReplayKeys(true);
-  host->setCaption(positionText(flight.header, 0, last, nullptr, marks));
+  host->setCaption(replayPosition(flight.header, 0, last, nullptr, marks));
   session.onWatchedPass(
       [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
-        host->setCaption(positionText(flight.header, pass, last, session.sim(), marks));
+        host->setCaption(replayPosition(flight.header, pass, last, session.sim(), marks));
         if (until && pass == *until && !untilReached) {
           untilReached = true;
           host->pauseAtNextPass();
         }
         return std::nullopt;
       },
-      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
-        // Keys typed one after another go on from where the one before
-        // went; the pass is flown to once.
-        std::optional<std::uint64_t> to;
-        while (const std::optional<char> key = host->takeReplayKey()) {
-          if (const auto next = replayKeyTarget(*key, to.value_or(pass), last, marks)) to = next;
-          if (*key == ',' || *key == '.') host->pauseAtNextPass();
-        }
-        return to;
-      });
+      [&](std::uint64_t pass) { return takeSeekKeys(*host, pass, last, marks); });
   session.onHandOver([&](const HandOver& h, RecordingConsole& rec) {
     host->useReplayKeys(false);
     host->setCaption("YOU HAVE THE CONTROLS");

@@ -42,6 +42,8 @@ class MarkCollector : public Console {
   void discardTypeAhead() override { inner_.discardTypeAhead(); }
   int interruption() const override { return inner_.interruption(); }
 
+  // The marks of the passes read so far.
+  const std::vector<MarkedPass>& marks() const { return finder_.marks(); }
   // After the run: the state it ended with may hold the last mark (stopped).
   const std::vector<MarkedPass>& finish();
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ struct WriterOptions {
 class FlightWriter {
  public:
   // Off, with no message (nothing to record).
-  FlightWriter() = default;
+  FlightWriter();
 
   // A new file in dir (made with mode 0700 as needed), named by the start
   // time and seed of the header; after a clash the next free name.
@@ -45,8 +46,22 @@ class FlightWriter {
   static FlightWriter toFile(const std::filesystem::path& path, const FlightHeader& header,
                              WriterOptions options = {});
 
-  FlightWriter(FlightWriter&&) = default;
-  FlightWriter& operator=(FlightWriter&&) = default;
+  // A new file that is to take the place of current's once its first part
+  // is written (a flight cut back to an earlier pass and flown on from
+  // there), with current's options: made beside it under a hidden name
+  // that no flight file and no logbook has, and unsynced until
+  // takePlace(). A crash before that leaves current's file as it was. Off
+  // (with no message) when current records nothing.
+  static FlightWriter replacing(const FlightWriter& current, const FlightHeader& header);
+  // Makes what was written durable and renames it over the file it
+  // replaces in one step; from then on each line is made durable again.
+  // A failure turns the writer off (the file it replaces stays as it was).
+  void takePlace();
+
+  FlightWriter(FlightWriter&&) noexcept;
+  FlightWriter& operator=(FlightWriter&&) noexcept;
+  // A replacing writer that never took its place takes its file away.
+  ~FlightWriter();
 
   bool recording() const { return fd_.get() >= 0; }
   // The file written (also after a failure, when it was made).
@@ -94,6 +109,9 @@ class FlightWriter {
   int writeAll(std::string_view bytes);
   void turnOff(std::string message);
 
+  // Where a replacing writer writes until it takes the place of its file.
+  struct Replacement;
+
   Descriptor fd_;
   std::filesystem::path path_;
   std::string failure_;
@@ -106,6 +124,7 @@ class FlightWriter {
   bool captured_ = false;
   char lastKey_ = 0;
   std::uint64_t lastPass_ = 0;
+  std::unique_ptr<Replacement> replacement_;
 };
 
 }  // namespace flightsim

@@ -57,7 +57,9 @@ void RecordingConsole::writeCapture() {
 void RecordingConsole::noteCapture() {
   if (fs_ == nullptr || capture_ || !fs_->is(Flag::approachMode)) return;
   capture_ = CaptureEvent{pass_, fs_->vorFreq};
-  if (pass_ >= from_) writeCapture();
+  if (pass_ < from_) return;
+  writeCapture();
+  if (kept_ != nullptr) kept_->capture = capture_;
 }
 
 std::string RecordingConsole::readKey() {
@@ -67,7 +69,14 @@ std::string RecordingConsole::readKey() {
   std::string key = below_.readKey();
   key_ = key;
   keyRead_ = true;
-  if (pass_ >= from_) writer_.key(pass_, key);
+  if (pass_ >= from_) {
+    writer_.key(pass_, key);
+    if (kept_ != nullptr && key.size() == 1) {
+      kept_->keys.push_back({pass_, key[0]});
+      ++kept_->keyCount;
+      kept_->lastPass = pass_;
+    }
+  }
   return key;
 }
 
@@ -76,8 +85,16 @@ std::optional<TypedNumber> RecordingConsole::readNumber(std::string_view prompt,
   // A run stopped at the prompt was given no answer: the end line says why.
   if (!typed && below_.interruption() != 0) return typed;
   if (pass_ >= from_) {
-    writer_.answer(pass_, answerKind(key_, prompt),
+    const AnswerKind kind = answerKind(key_, prompt);
+    writer_.answer(pass_, kind,
                    typed ? std::optional<std::string_view>(typed->text) : std::nullopt);
+    if (kept_ != nullptr) {
+      kept_->answers.push_back(
+          RecordedAnswer{pass_, kind, typed ? typed->text : std::string(),
+                         typed ? std::optional<float>(typed->value) : std::nullopt});
+      ++kept_->answerCount;
+      kept_->lastPass = pass_;
+    }
   }
   return typed;
 }

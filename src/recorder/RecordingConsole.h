@@ -57,6 +57,12 @@ class RecordingConsole : public Console {
   // capture) and before the key.
   void takeover(std::uint64_t pass);
 
+  // Keeps what it records from now on (the keys, answers and capture of the
+  // passes it records) in kept too, with a writer or without: a flight
+  // that flies itself again (the demo, gone back) reads its own keys there.
+  // kept must outlive this; nullptr keeps nothing more.
+  void keepIn(Flight* kept) { kept_ = kept; }
+
   // After the run: a capture in its last pass, the touchdown for the
   // reports that show a position, the clock and the end line.
   void finish(const Ending& ending, std::optional<int> score = std::nullopt);
@@ -64,6 +70,7 @@ class RecordingConsole : public Console {
   // The game's key reads so far.
   std::uint64_t pass() const { return pass_; }
   const FlightWriter& writer() const { return writer_; }
+  FlightWriter& writer() { return writer_; }
 
   void write(std::string_view bytes) override { below_.write(bytes); }
   std::string readKey() override;
@@ -88,6 +95,7 @@ class RecordingConsole : public Console {
   bool keyRead_ = false;
   std::optional<CaptureEvent> capture_;
   bool captureWritten_ = false;
+  Flight* kept_ = nullptr;
 };
 
 }  // namespace flightsim

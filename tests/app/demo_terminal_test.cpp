@@ -3,8 +3,10 @@
 // over with the whole picture, and what they record replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +116,19 @@ TEST(DemoTerminal, Vt52DemoSendsOnlyTheGamesBytesAndReplays) {
   EXPECT_NE(out1.find("YOU MADE IT"), std::string::npos);
 }
 
+// The pass the demo's row says it is at (after the autopilot's caption),
+// and the furthest it has flown; 0 when the row shows none.
+std::uint64_t demoRowPass(TmuxPane& pane) {
+  const std::string row = pane.at(24, 0, 40);
+  if (!row.starts_with("DEMO ")) return 0;
+  return std::strtoull(row.c_str() + 22, nullptr, 10);
+}
+std::uint64_t demoRowFront(TmuxPane& pane) {
+  const std::string row = pane.at(24, 22, 20);
+  const std::size_t slash = row.find('/');
+  return slash == std::string::npos ? 0 : std::strtoull(row.c_str() + slash + 1, nullptr, 10);
+}
+
 int radial(TmuxPane& pane) {
   return std::atoi(pane.at(18, 39, 3).c_str());
 }
@@ -128,7 +143,9 @@ TEST(DemoTerminal, AKeyTakesTheDemoOverAndOnlyThePlayersKeysFlyAfter) {
   startIn(pane, d, "--demo --pace 0.05 --seed 3 --record d.flight");
   // The caption under the picture says what the autopilot does.
   ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 5) == "DEMO "; })) << pane.text();
-  EXPECT_EQ(pane.at(24, 22, 18), "ANY KEY TAKES OVER") << pane.text();
+  // Then where the demo stands, and the key card's key.
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) > 0; })) << pane.text();
+  EXPECT_EQ(pane.at(24, 74, 6), "? KEYS") << pane.text();
   // En route, the station tuned and the gate radial selected.
   ASSERT_TRUE(waitFor([&] { return pane.at(3, 68, 9) == "VLF OMEGA" && radial(pane) == 341; }, 40s))
       << pane.text();
@@ -168,6 +185,74 @@ TEST(DemoTerminal, AKeyTakesTheDemoOverAndOnlyThePlayersKeysFlyAfter) {
   const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
   EXPECT_EQ(r.ending, Ending::outcome(1));
   EXPECT_EQ(r.passes, demo.end->pass);
+}
+
+// Paused en route, ten passes back twice and one more: the row follows
+// while the furthest pass stays, the keys take no controls and nothing of
+// them is recorded; a key then takes over there, and the demo's file is cut
+// back to it: the autopilot's keys before it, the take-over, the player's.
+TEST(DemoTerminal, TakeOverAfterGoingBackCutsTheDemosFileBackThere) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--demo --pace 0.05 --seed 3 --record d.flight");
+  ASSERT_TRUE(waitFor([&] { return pane.at(3, 68, 9) == "VLF OMEGA"; }, 40s)) << pane.text();
+  const std::uint64_t start = demoRowPass(pane);
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) >= start + 30; }, 40s)) << pane.text();
+  pane.type("P");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("PAUSED") != std::string::npos; }))
+      << pane.text();
+  const std::uint64_t paused = demoRowPass(pane);
+  EXPECT_EQ(demoRowFront(pane), paused) << pane.text();
+  pane.type("<");
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) == paused - 10; })) << pane.text();
+  pane.type("<");
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) == paused - 20; })) << pane.text();
+  pane.type(",");
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) == paused - 21; })) << pane.text();
+  EXPECT_EQ(demoRowFront(pane), paused) << pane.text();
+  EXPECT_NE(pane.text().find("PAUSED"), std::string::npos) << "still paused\n" << pane.text();
+  EXPECT_EQ(pane.at(24, 0, 5), "DEMO ") << pane.text();
+  const std::uint64_t back = demoRowPass(pane);
+  pane.type("P");
+  pane.type("4");
+  ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "YOU HAVE THE CONTROLS"; }))
+      << pane.text();
+  pane.press("Escape");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
+      << pane.text();
+  pane.type("y");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
+  expectTerminalRestored(pane);
+
+  const Flight demo = flightsim::testing::readBack(dir / "d.flight");
+  EXPECT_EQ(demo.header.start, StartPoint::demo);
+  ASSERT_EQ(demo.takeovers.size(), 1u);
+  const std::uint64_t t = demo.takeovers[0];
+  EXPECT_GT(t, back);
+  EXPECT_LT(t, paused);
+  // The autopilot's keys before the take-over, nothing of theirs after it,
+  // and none of the replay keys.
+  EXPECT_EQ(keysBefore(demo, t), keysBefore(autopilotFlight(3, 112.8f), t));
+  for (const RecordedKey& k : demo.keys) {
+    EXPECT_EQ(std::string(",.<>[]").find(k.key), std::string::npos) << "pass " << k.pass;
+    if (k.pass >= t) {
+      EXPECT_EQ(k.key, '4') << "pass " << k.pass;
+    }
+  }
+  for (const RecordedAnswer& a : demo.answers) EXPECT_LT(a.pass, t);
+  ASSERT_TRUE(demo.end);
+  EXPECT_EQ(demo.end->ending.kind, Ending::Kind::interrupted);
+  flightsim::testing::FakeConsole again;
+  const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
+  EXPECT_EQ(r.ending, demo.end->ending);
+  EXPECT_EQ(r.passes, demo.end->pass);
+  // The file written anew took the old one's place: nothing else is left.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"d.flight"}));
 }
 
 // A replay says it is one on the spare row, as the demo does, and who has

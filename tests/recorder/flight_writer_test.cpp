@@ -541,6 +541,57 @@ TEST(FlightWriter, ReplayedPartCopied) {
   }
 }
 
+// The names in dir that begin with a dot.
+std::vector<std::string> hiddenIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
+  return names;
+}
+
+// A flight written anew beside its file takes the file's place in one step
+// once told, and not before: the name holds the old file or the new one,
+// whole; one never put in place leaves nothing behind.
+TEST(FlightWriter, ReplacingWriterTakesTheFilesPlaceInOneStep) {
+  TempDir tmp;
+  const auto path = tmp / "f.flight";
+  FlightWriter old = FlightWriter::toFile(path, sampleHeader());
+  old.key(12, "L");
+  old.key(14, "B");
+  const std::string was = readFile(path);
+  {
+    FlightWriter dropped = FlightWriter::replacing(old, sampleHeader());
+    ASSERT_TRUE(dropped.recording()) << dropped.failure();
+    dropped.key(12, "L");
+    EXPECT_EQ(hiddenIn(tmp.path()).size(), 1u);
+  }
+  EXPECT_EQ(readFile(path), was);
+  EXPECT_TRUE(hiddenIn(tmp.path()).empty());
+
+  FlightWriter w = FlightWriter::replacing(old, sampleHeader());
+  ASSERT_TRUE(w.recording()) << w.failure();
+  EXPECT_NE(w.path(), path);
+  w.key(12, "L");
+  w.takeover(13);
+  w.key(13, "M");
+  EXPECT_EQ(readFile(path), was) << "in place before it was told";
+  old = FlightWriter();
+  w.takePlace();
+  EXPECT_TRUE(w.failure().empty()) << w.failure();
+  EXPECT_EQ(w.path(), path);
+  w.key(20, "N");
+  const std::string header = was.substr(0, was.find("key 12"));
+  EXPECT_EQ(readFile(path), header + "key 12 L\ntakeover 13\nkey 13 M\nkey 20 N\n");
+  EXPECT_TRUE(hiddenIn(tmp.path()).empty());
+  // Told again, or off, it does nothing more.
+  w.takePlace();
+  EXPECT_EQ(w.path(), path);
+  // Nothing recorded, nothing replaced.
+  const FlightWriter none = FlightWriter::replacing(FlightWriter(), sampleHeader());
+  EXPECT_FALSE(none.recording());
+  EXPECT_TRUE(none.path().empty());
+}
+
 // A kill -9 at any moment leaves a file that reads, holding a beginning of
 // the flight: every line is written whole, in one write (a line torn by the
 // kill is the one being written, and the reader leaves it out).

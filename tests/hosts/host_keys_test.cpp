@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -232,11 +233,17 @@ TEST_F(HostKeysTest, ReplaySlowMotionStepsToAQuarterAndSlowsThePasses) {
   EXPECT_TRUE(host.hint().ends_with("? KEYS")) << host.hint();
   type("-");
   host.readKey();
+  // The shortest of several passes: a busy machine only ever makes a pass
+  // late, so the shortest is the closest to the period asked for.
   const auto timed = [&host](int passes) {
     host.readKey();
-    const auto start = Clock::now();
-    for (int pass = 0; pass < passes; ++pass) host.readKey();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    double shortest = 1e9;
+    for (int pass = 0; pass < passes; ++pass) {
+      const auto start = Clock::now();
+      host.readKey();
+      shortest = std::min(shortest, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return shortest;
   };
   const double quarter = timed(8);
   type("+");
@@ -248,8 +255,8 @@ TEST_F(HostKeysTest, ReplaySlowMotionStepsToAQuarterAndSlowsThePasses) {
   host.readKey();
   const double doubled = timed(8);
   // Never shorter than asked; the ratios with room for a busy machine.
-  EXPECT_GE(quarter, 8 * 0.2 - 0.01);
-  EXPECT_GE(normal, 8 * 0.05 - 0.01);
+  EXPECT_GE(quarter, 0.2 - 0.002);
+  EXPECT_GE(normal, 0.05 - 0.002);
   EXPECT_GT(quarter / normal, 2.5) << quarter << " s against " << normal << " s";
   EXPECT_GT(quarter / doubled, 4.0) << quarter << " s against " << doubled << " s";
   // Off again, the game's compression starts at x1.

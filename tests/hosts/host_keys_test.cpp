@@ -254,9 +254,10 @@ TEST_F(HostKeysTest, ReplaySlowMotionStepsToAQuarterAndSlowsThePasses) {
   type("+");
   host.readKey();
   const double doubled = timed(8);
-  // Never shorter than asked; the ratios with room for a busy machine.
-  EXPECT_GE(quarter, 0.2 - 0.002);
-  EXPECT_GE(normal, 0.05 - 0.002);
+  // About as long as asked (a pass is timed from its key read, a little
+  // before readKey returns); the ratios with room for a busy machine.
+  EXPECT_GE(quarter, 0.9 * 0.2);
+  EXPECT_GE(normal, 0.9 * 0.05);
   EXPECT_GT(quarter / normal, 2.5) << quarter << " s against " << normal << " s";
   EXPECT_GT(quarter / doubled, 4.0) << quarter << " s against " << doubled << " s";
   // Off again, the game's compression starts at x1.

@@ -11,26 +11,6 @@
 
 namespace flightsim::app {
 
-namespace {
-
-// The autopilot's caption without its last words: the key card says what
-// takes over.
-std::string pilotWords(const std::string& caption) {
-  constexpr std::string_view takes = "  ANY KEY TAKES OVER";
-  if (!caption.ends_with(takes)) return caption;
-  return caption.substr(0, caption.size() - takes.size());
-}
-
-// The row under the picture: what the autopilot does, then where the demo
-// stands, its passes counted to the furthest it has flown.
-std::string demoRow(const std::string& said, const DemoSession& session) {
-  if (session.replay().pass() == 0) return said;
-  return said + "  " +
-         positionText(session.replay().pass(), session.front(), session.sim(), session.marks());
-}
-
-}  // namespace
-
 int runDemo(const Options& options, const Environment& env) {
   const std::optional<autopilot::ApproachChart> chart = approachChart(options);
   if (!chart) return exitstatus::badOption;
@@ -49,13 +29,13 @@ int runDemo(const Options& options, const Environment& env) {
   bool handedOver = false;
   std::string said;
   session.onCaption([&](const std::string& c) {
-    said = pilotWords(c);
+    said = seek::pilotWords(c);
     // Flying unseen to a pass, the row waits for that pass.
-    if (!handedOver && session.watching()) host.setCaption(demoRow(said, session));
+    if (!handedOver && session.watching()) host.setCaption(seek::demoRow(said, session));
   });
   session.onWatchedPass(
       [&](std::uint64_t) -> std::optional<std::uint64_t> {
-        host.setCaption(demoRow(said, session));
+        host.setCaption(seek::demoRow(said, session));
         return std::nullopt;
       },
       [&](std::uint64_t pass) {

@@ -11,6 +11,7 @@
 #include "hostkeys/HostCards.h"
 #include "hostkeys/HostKeys.h"
 #include "hostkeys/KeyInput.h"
+#include "hostkeys/ReplayKeySource.h"
 #include "hosts/SignalWatch.h"
 #include "state/ExitStatus.h"
 #include "terminal/ScreenModel.h"
@@ -31,7 +32,7 @@ namespace flightsim {
 // the simulated clock; taking the card away shows the picture exactly as
 // it was. What is the terminal's own here is the waiting for a press and
 // the showing of a card.
-class TerminalHost : public Console, private CardHost {
+class TerminalHost : public Console, public ReplayKeySource, private CardHost {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -66,10 +67,10 @@ class TerminalHost : public Console, private CardHost {
   // row under the picture is the caption, the time compression and the
   // key card's key.
   void useReplayKeys(bool on) { keys_.useReplayKeys(on); }
-  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
+  std::optional<char> takeReplayKey() override { return keys_.takeReplayKey(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
-  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
+  void pauseAtNextPass() override { keys_.pauseAtNextPass(); }
   // The approaches the flight's key card lists.
   void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
 

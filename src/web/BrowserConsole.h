@@ -12,6 +12,7 @@
 #include "hostkeys/HostCards.h"
 #include "hostkeys/HostKeys.h"
 #include "hostkeys/KeyInput.h"
+#include "hostkeys/ReplayKeySource.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -21,7 +22,7 @@ namespace flightsim {
 // key card, the pause, the quit question, the time compression, a replay's
 // keys and slow motion), the terminal host's own (hostkeys/HostKeys.h). Waiting is the platform's
 // (an awaited promise in the browser): nothing here spins or reads a clock of its own.
-class BrowserConsole : public Console, private CardHost {
+class BrowserConsole : public Console, public ReplayKeySource, private CardHost {
  public:
   // pace: seconds per pass, 0 for back to back passes and no pauses.
   explicit BrowserConsole(double pace);
@@ -65,10 +66,10 @@ class BrowserConsole : public Console, private CardHost {
   // the picture is the caption, the time compression and the key card's
   // key.
   void useReplayKeys(bool on);
-  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
+  std::optional<char> takeReplayKey() override { return keys_.takeReplayKey(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
-  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
+  void pauseAtNextPass() override { keys_.pauseAtNextPass(); }
   // The slow motion of a replay: a pass lasts the pace times this (1, 2, 4).
   int slowdown() const { return keys_.slowdown(); }
 

@@ -67,6 +67,7 @@ class BrowserConsole : public Console, public ReplayKeySource, private CardHost 
   // key.
   void useReplayKeys(bool on);
   std::optional<char> takeReplayKey() override { return keys_.takeReplayKey(); }
+  bool replayKeys() const { return keys_.replayKeys(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
   void pauseAtNextPass() override { keys_.pauseAtNextPass(); }

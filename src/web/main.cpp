@@ -77,8 +77,10 @@ KeyEvent unpackKey(int packed) {
   return k;
 }
 
-// Which keys the game takes now, for the page's key pad.
+// Which keys the game takes now, for the page's key pad; with
+// replayKeysBit the replay's keys are the host's too.
 enum class KeysTaken { departure, flight, prompt, card };
+constexpr int replayKeysBit = 8;
 
 class PageConsole final : public BrowserConsole {
  public:
@@ -102,7 +104,8 @@ class PageConsole final : public BrowserConsole {
     }
     const Frame& f = frame();
     pageDraw(f.data(), screen().cursorRow(), screen().cursorColumn(), screen().cursorVisible(),
-             static_cast<double>(keyReads()), static_cast<int>(keysTaken()));
+             static_cast<double>(keyReads()),
+             static_cast<int>(keysTaken()) | (replayKeys() ? replayKeysBit : 0));
   }
 
  private:

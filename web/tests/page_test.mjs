@@ -503,6 +503,17 @@ test('on a touch screen the key pad gives the keys of the phase and of a prompt'
   // The answer as corrected with Backspace (the file keeps the answer, not
   // its editing, so its replay echoes no correction).
   if (!/^key \d+ V\nanswer \d+ frequency 115\.9$/m.test(text)) throw new Error(`no typed answer:\n${text}`);
+  // In its replay the pad has the replay's keys too: , pauses there.
+  await page.evaluate(() => { document.getElementById('pace').value = '0.5'; });
+  await page.evaluate((n) => document.querySelector(`#flights button[data-action="replay"][data-flight="${n}"]`)
+    .click(), path.basename(ended.path));
+  await waitIn(page, 'the replay keys on the pad', 20,
+               () => !!document.querySelector('#pad button[data-key=","]') &&
+                     !!document.querySelector('#pad button[data-key="V"]'));
+  expectEqual(await padKeys(), 'F S 8 2 4 5 6 0 L W V R A Q M , . < > [ ] ? P + - Escape', 'the replay\'s pad');
+  await page.tap('#pad button[data-key=","]');
+  await waitIn(page, 'the pause card', 10, () => document.getElementById('screen').textContent.includes('PAUSED'));
+  await page.evaluate(() => window.flightsimPage.stopFlight());
   await page.close();
 });
 

@@ -6,8 +6,8 @@
 #include "app/DemoSession.h"
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
-#include "app/SeekKeys.h"
 #include "hosts/Finish.h"
+#include "seek/Watching.h"
 
 namespace flightsim::app {
 
@@ -25,27 +25,7 @@ int runDemo(const Options& options, const Environment& env) {
   // replays from its file alone; the take-over line says where the
   // player's own begin.
   session.record(openWriter(flight->target, header));
-  host.useReplayKeys(true);
-  bool handedOver = false;
-  std::string said;
-  session.onCaption([&](const std::string& c) {
-    said = seek::pilotWords(c);
-    // Flying unseen to a pass, the row waits for that pass.
-    if (!handedOver && session.watching()) host.setCaption(seek::demoRow(said, session));
-  });
-  session.onWatchedPass(
-      [&](std::uint64_t) -> std::optional<std::uint64_t> {
-        host.setCaption(seek::demoRow(said, session));
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) {
-        return takeSeekKeys(host, pass, session.front(), session.marks());
-      });
-  session.onHandOver([&](const HandOver&) {
-    handedOver = true;
-    host.useReplayKeys(false);
-    host.setCaption("YOU HAVE THE CONTROLS");
-  });
+  const seek::DemoWatch watch(session, host);
   try {
     const Ending ended = session.fly();
     status = finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());

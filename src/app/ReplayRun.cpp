@@ -4,13 +4,13 @@
 #include "app/FlightFiles.h"
 #include "app/ReplaySession.h"
 #include "app/Runs.h"
-#include "app/SeekKeys.h"
 #include "hosts/Finish.h"
 #include "posix/Printable.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
 #include "seek/ReplayNotes.h"
+#include "seek/Watching.h"
 
 namespace flightsim::app {
 
@@ -73,31 +73,16 @@ int runReplay(const Options& options, const Environment& env) {
   // The flight from the hand-over on is a new one: recorded with the
   // replayed part before it, from the same start, so that it too replays.
   // The file read is never written to.
-  bool takenOver = false;
-  bool untilReached = false;
-  host->useReplayKeys(true);
-  host->setCaption(seek::replayPosition(flight.header, 0, last, nullptr, marks));
-  session.onWatchedPass(
-      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
-        host->setCaption(seek::replayPosition(flight.header, pass, last, session.sim(), marks));
-        if (until && pass == *until && !untilReached) {
-          untilReached = true;
-          host->pauseAtNextPass();
-        }
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) { return takeSeekKeys(*host, pass, last, marks); });
-  session.onHandOver([&](const HandOver& h, RecordingConsole& rec) {
-    host->useReplayKeys(false);
-    host->setCaption("YOU HAVE THE CONTROLS");
-    const FlightHeader& was = flight.header;
-    // The replayed part, read again from the start of the file.
-    const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
-    rec.recordTakeover(
-        openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
-        *replayed, h.pass);
-    takenOver = true;
-  });
+  const seek::ReplayWatch watch(
+      session, *host, flight.header, marks, last, until,
+      [&](const HandOver& h, RecordingConsole& rec) {
+        const FlightHeader& was = flight.header;
+        // The replayed part, read again from the start of the file.
+        const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
+        rec.recordTakeover(
+            openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
+            *replayed, h.pass);
+      });
   std::optional<Ending> ending;
   int status = exitstatus::failed;
   try {
@@ -117,7 +102,7 @@ int runReplay(const Options& options, const Environment& env) {
   const ReplayConsole& replay = session.replay();
   for (const std::string& note : seek::replayNotes(loaded->name, flight, parts, replay, ending))
     say(note);
-  if (takenOver) {
+  if (watch.takenOver()) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);
     else if (!rec.writer().path().empty()) {

@@ -44,8 +44,7 @@ std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint6
   return to;
 }
 
-std::optional<std::uint64_t> takeSeekKeys(ReplayKeySource& host, std::uint64_t pass,
-                                          std::uint64_t last,
+std::optional<std::uint64_t> takeSeekKeys(ReplayHost& host, std::uint64_t pass, std::uint64_t last,
                                           const std::vector<debrief::MarkedPass>& marks) {
   std::optional<std::uint64_t> to;
   while (const std::optional<char> key = host.takeReplayKey()) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debrief/FlightMarks.h"
-#include "hostkeys/ReplayKeySource.h"
+#include "hostkeys/ReplayHost.h"
 #include "sim/Sim.h"
 
 namespace flightsim::seek {
@@ -20,8 +20,7 @@ std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint6
 // The seek keys the host (the terminal or the page) kept since the last pass, taken in the order
 // typed: each goes on from where the one before went, and the pass is flown to once; , and . leave
 // the run paused there.
-std::optional<std::uint64_t> takeSeekKeys(ReplayKeySource& host, std::uint64_t pass,
-                                          std::uint64_t last,
+std::optional<std::uint64_t> takeSeekKeys(ReplayHost& host, std::uint64_t pass, std::uint64_t last,
                                           const std::vector<debrief::MarkedPass>& marks);
 
 // Where a run stands, for the row under the picture: the pass of last, the

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "autopilot/CaptionedPilot.h"
 #include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
 #include "card/Card.h"
@@ -33,7 +32,7 @@
 #include "seek/DemoSession.h"
 #include "seek/ReplayNotes.h"
 #include "seek/ReplaySession.h"
-#include "seek/SeekKeys.h"
+#include "seek/Watching.h"
 #include "sim/Sim.h"
 #include "state/ExitStatus.h"
 #include "state/FloatChars.h"
@@ -203,30 +202,10 @@ int flyDemo(PageConsole& host, const autopilot::ApproachChart& chart, const Flig
   // The autopilot's keys are recorded as any player's, so that the demo
   // replays from its file alone.
   session.record(newWriter(header));
-  host.useReplayKeys(true);
-  bool handedOver = false;
-  std::string said;
-  session.onCaption([&](const std::string& c) {
-    said = seek::pilotWords(c);
-    // Flying unseen to a pass, the row waits for that pass.
-    if (!handedOver && session.watching()) host.setCaption(seek::demoRow(said, session));
-  });
-  session.onWatchedPass(
-      [&](std::uint64_t) -> std::optional<std::uint64_t> {
-        host.setCaption(seek::demoRow(said, session));
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) {
-        return seek::takeSeekKeys(host, pass, session.front(), session.marks());
-      });
-  session.onHandOver([&](const HandOver&) {
-    handedOver = true;
-    host.useReplayKeys(false);
-    host.setCaption("YOU HAVE THE CONTROLS");
-    // A take-over after going back put a new file in the old one's place:
-    // the page keeps it whole again.
-    pageRecording(session.recording().writer().path().c_str());
-  });
+  // A take-over after going back put a new file in the old one's place:
+  // the page keeps it whole again.
+  const seek::DemoWatch watch(session, host,
+                              [&] { pageRecording(session.recording().writer().path().c_str()); });
   const Ending ended = session.fly();
   return endOnPage(host, session.recording(), ended, {});
 }
@@ -321,27 +300,17 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   std::string notes;
   for (const std::string& w : read.warnings) notes += "warning: " + w + "\n";
   PageConsole host(pace);
-  // The marks, for the keys that go to them.
-  const std::vector<debrief::MarkedPass> marks = seek::flightMarks(flight, {});
   const std::uint64_t last = flight.end ? flight.end->pass : flight.lastPass;
   seek::ReplaySession session(flight, {}, host, host.screen());
-  host.useReplayKeys(true);
-  host.setCaption(seek::replayPosition(flight.header, 0, last, nullptr, marks));
-  session.onWatchedPass(
-      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
-        host.setCaption(seek::replayPosition(flight.header, pass, last, session.sim(), marks));
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) { return seek::takeSeekKeys(host, pass, last, marks); });
   // The flight from the hand-over on is a new one: the replayed part up to
   // there, then the player's keys, so that it too replays.
-  session.onHandOver([&](const HandOver& h, RecordingConsole& rec) {
-    host.useReplayKeys(false);
-    host.setCaption("YOU HAVE THE CONTROLS");
-    const FlightHeader& was = flight.header;
-    rec.recordTakeover(newWriter(newHeader(was.seed, pace, was.start, was.approach)), flight,
-                       h.pass);
-  });
+  const seek::ReplayWatch watch(session, host, flight.header, seek::flightMarks(flight, {}), last,
+                                std::nullopt, [&](const HandOver& h, RecordingConsole& rec) {
+                                  const FlightHeader& was = flight.header;
+                                  rec.recordTakeover(
+                                      newWriter(newHeader(was.seed, pace, was.start, was.approach)),
+                                      flight, h.pass);
+                                });
   const Ending ended = session.fly();
   session.finish(ended);
   for (const std::string& note :

@@ -6,30 +6,10 @@
 #include "app/DemoSession.h"
 #include "app/FlightFiles.h"
 #include "app/Runs.h"
-#include "app/SeekKeys.h"
 #include "hosts/Finish.h"
+#include "seek/Watching.h"
 
 namespace flightsim::app {
-
-namespace {
-
-// The autopilot's caption without its last words: the key card says what
-// takes over.
-std::string pilotWords(const std::string& caption) {
-  constexpr std::string_view takes = "  ANY KEY TAKES OVER";
-  if (!caption.ends_with(takes)) return caption;
-  return caption.substr(0, caption.size() - takes.size());
-}
-
-// The row under the picture: what the autopilot does, then where the demo
-// stands, its passes counted to the furthest it has flown.
-std::string demoRow(const std::string& said, const DemoSession& session) {
-  if (session.replay().pass() == 0) return said;
-  return said + "  " +
-         positionText(session.replay().pass(), session.front(), session.sim(), session.marks());
-}
-
-}  // namespace
 
 int runDemo(const Options& options, const Environment& env) {
   const std::optional<autopilot::ApproachChart> chart = approachChart(options);
@@ -45,27 +25,7 @@ int runDemo(const Options& options, const Environment& env) {
   // replays from its file alone; the take-over line says where the
   // player's own begin.
   session.record(openWriter(flight->target, header));
-  host.useReplayKeys(true);
-  bool handedOver = false;
-  std::string said;
-  session.onCaption([&](const std::string& c) {
-    said = pilotWords(c);
-    // Flying unseen to a pass, the row waits for that pass.
-    if (!handedOver && session.watching()) host.setCaption(demoRow(said, session));
-  });
-  session.onWatchedPass(
-      [&](std::uint64_t) -> std::optional<std::uint64_t> {
-        host.setCaption(demoRow(said, session));
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) {
-        return takeSeekKeys(host, pass, session.front(), session.marks());
-      });
-  session.onHandOver([&](const HandOver&) {
-    handedOver = true;
-    host.useReplayKeys(false);
-    host.setCaption("YOU HAVE THE CONTROLS");
-  });
+  const seek::DemoWatch watch(session, host);
   try {
     const Ending ended = session.fly();
     status = finishRun(host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());

@@ -4,12 +4,13 @@
 #include "app/FlightFiles.h"
 #include "app/ReplaySession.h"
 #include "app/Runs.h"
-#include "app/SeekKeys.h"
 #include "hosts/Finish.h"
 #include "posix/Printable.h"
 #include "recorder/Logbook.h"
 #include "replay/FlightParts.h"
 #include "replay/ReplayConsole.h"
+#include "seek/ReplayNotes.h"
+#include "seek/Watching.h"
 
 namespace flightsim::app {
 
@@ -19,62 +20,6 @@ std::string passText(std::uint64_t pass) {
   std::string s;
   appendUnsigned(s, pass);
   return s;
-}
-
-// What the player is told after the replay about how it went.
-std::vector<std::string> replayNotes(const LoadedFlight& loaded, const FlightParts& parts,
-                                     const ReplayConsole& replay,
-                                     const std::optional<Ending>& ending) {
-  std::vector<std::string> notes;
-  const Flight& f = loaded.flight;
-  const FileKeys& keys = parts.file();
-  if (!keys.readError().empty()) {
-    notes.push_back(keys.readError() + " (the file changed while it flew)");
-    return notes;
-  }
-  if (const std::string how = parts.wentDifferently(); !how.empty()) {
-    notes.push_back(how + ": this replay flew differently");
-    return notes;
-  }
-  if (const auto& h = replay.handOver()) {
-    if (h->reason == HandOver::Reason::partsOver) {
-      std::string why = keys.cutShort()
-                            ? loaded.name + " stops at pass " + passText(keys.lastPass()) +
-                                  " without its end (the recording was cut short)"
-                            : loaded.name + " ends at pass " + passText(keys.lastPass()) +
-                                  ", but this flight flew on";
-      notes.push_back(why + ": the controls passed to you from pass " + passText(h->pass) +
-                      (h->inPrompt ? ", at its prompt" : ""));
-    }
-    return notes;
-  }
-  if (!ending || !f.end) return notes;
-  if (*ending == f.end->ending && replay.pass() == f.end->pass) {
-    if (ending->kind == Ending::Kind::interrupted)
-      notes.push_back("the recorded flight ends here: " + endingText(*ending));
-    return notes;
-  }
-  // Stopped on the way (a signal, the quit question): nothing to compare.
-  if (ending->kind == Ending::Kind::interrupted) return notes;
-  notes.push_back("this replay ended at pass " + passText(replay.pass()) + " (" +
-                  endingText(*ending) + "), the recording at pass " + passText(f.end->pass) + " (" +
-                  endingText(f.end->ending) + "): it flew differently");
-  return notes;
-}
-
-// Where a replay stands, for the row under the picture: where the flight
-// started (nothing for the briefing), then its position.
-std::string replayPosition(const FlightHeader& h, std::uint64_t pass, std::uint64_t last,
-                           const Sim* sim, const std::vector<debrief::MarkedPass>& marks) {
-  std::string text = "REPLAY ";
-  if (h.start != StartPoint::briefing) {
-    for (const char c : startPointName(h.start))
-      text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    text += ' ';
-    appendFloat(text, h.approach);
-    text += "  ";
-  }
-  return text + positionText(pass, last, sim, marks);
 }
 
 }  // namespace
@@ -128,36 +73,21 @@ int runReplay(const Options& options, const Environment& env) {
   // The flight from the hand-over on is a new one: recorded with the
   // replayed part before it, from the same start, so that it too replays.
   // The file read is never written to.
-  bool takenOver = false;
-  bool untilReached = false;
-  host->useReplayKeys(true);
-  host->setCaption(replayPosition(flight.header, 0, last, nullptr, marks));
-  session.onWatchedPass(
-      [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
-        host->setCaption(replayPosition(flight.header, pass, last, session.sim(), marks));
-        if (until && pass == *until && !untilReached) {
-          untilReached = true;
-          host->pauseAtNextPass();
-        }
-        return std::nullopt;
-      },
-      [&](std::uint64_t pass) { return takeSeekKeys(*host, pass, last, marks); });
-  session.onHandOver([&](const HandOver& h, RecordingConsole& rec) {
-    host->useReplayKeys(false);
-    host->setCaption("YOU HAVE THE CONTROLS");
-    const FlightHeader& was = flight.header;
-    // The replayed part, read again from the start of the file.
-    const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
-    rec.recordTakeover(
-        openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
-        *replayed, h.pass);
-    takenOver = true;
-  });
+  const seek::ReplayWatch watch(
+      session, *host, flight.header, marks, last, until,
+      [&](const HandOver& h, RecordingConsole& rec) {
+        const FlightHeader& was = flight.header;
+        // The replayed part, read again from the start of the file.
+        const std::unique_ptr<FlightStream> replayed = flightEvents(*loaded);
+        rec.recordTakeover(
+            openWriter(*target, newFlightHeader(was.seed, pace, was.start, was.approach)), flight,
+            *replayed, h.pass);
+      });
   std::optional<Ending> ending;
   int status = exitstatus::failed;
   try {
     const Ending ended = session.fly(from);
-    session.recording().finish(ended);
+    session.finish(ended);
     ending = ended;
     status = finishRun(*host, ended.kind != Ending::Kind::interrupted, ended.exitStatus());
   } catch (const std::exception& e) {
@@ -170,8 +100,9 @@ int runReplay(const Options& options, const Environment& env) {
   RecordingConsole& rec = session.recording();
   const FlightParts& parts = session.parts();
   const ReplayConsole& replay = session.replay();
-  for (const std::string& note : replayNotes(*loaded, parts, replay, ending)) say(note);
-  if (takenOver) {
+  for (const std::string& note : seek::replayNotes(loaded->name, flight, parts, replay, ending))
+    say(note);
+  if (watch.takenOver()) {
     if (const std::string problem = recordingProblem(*target, rec.writer()); !problem.empty())
       say(problem);
     else if (!rec.writer().path().empty()) {

@@ -11,6 +11,7 @@
 #include "hostkeys/HostCards.h"
 #include "hostkeys/HostKeys.h"
 #include "hostkeys/KeyInput.h"
+#include "hostkeys/ReplayHost.h"
 #include "hosts/SignalWatch.h"
 #include "state/ExitStatus.h"
 #include "terminal/ScreenModel.h"
@@ -31,7 +32,7 @@ namespace flightsim {
 // the simulated clock; taking the card away shows the picture exactly as
 // it was. What is the terminal's own here is the waiting for a press and
 // the showing of a card.
-class TerminalHost : public Console, private CardHost {
+class TerminalHost : public Console, public ReplayHost, private CardHost {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -57,7 +58,7 @@ class TerminalHost : public Console, private CardHost {
 
   // Text for the row under the picture, before the host's keys, where the
   // terminal has such a row; shown from the next update on.
-  void setCaption(std::string_view text);
+  void setCaption(std::string_view text) override;
   int timeCompression() const { return keys_.compression(); }
   // A replay's own keys (, . < > [ ]), which the game leaves unused in both
   // phases: on, they act here, are kept for takeReplayKey() in the order
@@ -65,11 +66,11 @@ class TerminalHost : public Console, private CardHost {
   // once when one comes; the time compression goes down to x1/4, and the
   // row under the picture is the caption, the time compression and the
   // key card's key.
-  void useReplayKeys(bool on) { keys_.useReplayKeys(on); }
-  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
+  void useReplayKeys(bool on) override { keys_.useReplayKeys(on); }
+  std::optional<char> takeReplayKey() override { return keys_.takeReplayKey(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
-  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
+  void pauseAtNextPass() override { keys_.pauseAtNextPass(); }
   // The approaches the flight's key card lists.
   void setApproaches(std::span<const NavStation> approaches) { keys_.setApproaches(approaches); }
 

@@ -12,6 +12,7 @@
 #include "hostkeys/HostCards.h"
 #include "hostkeys/HostKeys.h"
 #include "hostkeys/KeyInput.h"
+#include "hostkeys/ReplayHost.h"
 #include "terminal/ScreenModel.h"
 
 namespace flightsim {
@@ -21,7 +22,7 @@ namespace flightsim {
 // key card, the pause, the quit question, the time compression, a replay's
 // keys and slow motion), the terminal host's own (hostkeys/HostKeys.h). Waiting is the platform's
 // (an awaited promise in the browser): nothing here spins or reads a clock of its own.
-class BrowserConsole : public Console, private CardHost {
+class BrowserConsole : public Console, public ReplayHost, private CardHost {
  public:
   // pace: seconds per pass, 0 for back to back passes and no pauses.
   explicit BrowserConsole(double pace);
@@ -48,7 +49,7 @@ class BrowserConsole : public Console, private CardHost {
 
   // Text for the row under the picture (the demo's keys, a practice
   // start's task), before the host's keys; shown from the next frame on.
-  void setCaption(std::string_view text);
+  void setCaption(std::string_view text) override;
   // The row under the picture: the caption, the host's keys and the time
   // compression; 80 columns.
   const std::string& hint() const { return keys_.hint(); }
@@ -64,11 +65,12 @@ class BrowserConsole : public Console, private CardHost {
   // the time compression goes down to x1/4 (slow motion), and the row under
   // the picture is the caption, the time compression and the key card's
   // key.
-  void useReplayKeys(bool on);
-  std::optional<char> takeReplayKey() { return keys_.takeReplayKey(); }
+  void useReplayKeys(bool on) override;
+  std::optional<char> takeReplayKey() override { return keys_.takeReplayKey(); }
+  bool replayKeys() const { return keys_.replayKeys(); }
   // The next key read pauses first (the pause card up), as P does; a
   // replay key typed in that pause ends it and the one after pauses again.
-  void pauseAtNextPass() { keys_.pauseAtNextPass(); }
+  void pauseAtNextPass() override { keys_.pauseAtNextPass(); }
   // The slow motion of a replay: a pass lasts the pace times this (1, 2, 4).
   int slowdown() const { return keys_.slowdown(); }
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "autopilot/CaptionedPilot.h"
 #include "autopilot/KeyCaption.h"
 #include "autopilot/PilotKeys.h"
 #include "card/Card.h"
@@ -30,6 +29,10 @@
 #include "replay/FlightParts.h"
 #include "replay/PassWatch.h"
 #include "replay/ReplayConsole.h"
+#include "seek/DemoSession.h"
+#include "seek/ReplayNotes.h"
+#include "seek/ReplaySession.h"
+#include "seek/Watching.h"
 #include "sim/Sim.h"
 #include "state/ExitStatus.h"
 #include "state/FloatChars.h"
@@ -73,8 +76,10 @@ KeyEvent unpackKey(int packed) {
   return k;
 }
 
-// Which keys the game takes now, for the page's key pad.
+// Which keys the game takes now, for the page's key pad; with
+// replayKeysBit the replay's keys are the host's too.
 enum class KeysTaken { departure, flight, prompt, card };
+constexpr int replayKeysBit = 8;
 
 class PageConsole final : public BrowserConsole {
  public:
@@ -98,7 +103,8 @@ class PageConsole final : public BrowserConsole {
     }
     const Frame& f = frame();
     pageDraw(f.data(), screen().cursorRow(), screen().cursorColumn(), screen().cursorVisible(),
-             static_cast<double>(keyReads()), static_cast<int>(keysTaken()));
+             static_cast<double>(keyReads()),
+             static_cast<int>(keysTaken()) | (replayKeys() ? replayKeysBit : 0));
   }
 
  private:
@@ -147,25 +153,12 @@ FlightWriter newWriter(const FlightHeader& header) {
   return w;
 }
 
-// Flies the game on host through rec, records its end and tells the page;
-// the exit status the terminal program would give.
-int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
-              const std::function<std::string()>& after = {}) {
-  pageScored("");
-  SeededRandom random(seed);
-  // The samples of the approach and landing card, taken as the game reads
-  // its keys, as the terminal program takes them; they pass everything on.
-  debrief::PassCollector collector(rec);
-  auto sim = std::make_unique<Sim>(collector, random);
-  collector.attach(*sim);
-  rec.watch(sim->fs);
-  const Ending ended = runProgram(*sim);
-  std::optional<int> score;
-  if (const std::optional<card::Card> c = card::gradeFlight(collector.finish(ended)))
-    score = c->score;
-  rec.finish(ended, score);
+// The end of a run on the page, recorded already: the screen as the run
+// left it, the notes and the card under the picture; the exit status the
+// terminal program would give.
+int endOnPage(PageConsole& host, const RecordingConsole& rec, const Ending& ended,
+              std::string notes) {
   host.finish();
-  if (after) notes += after();
   if (!rec.writer().failure().empty()) {
     notes += rec.writer().failure() + "\n";
   } else if (!rec.writer().path().empty()) {
@@ -179,6 +172,42 @@ int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std:
                 static_cast<unsigned long long>(host.streamHash()));
   pageEnded(ended.exitStatus(), digest, notes.c_str());
   return ended.exitStatus();
+}
+
+// Flies the game on host through rec, records its end and tells the page;
+// the exit status the terminal program would give.
+int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std::string notes,
+              const std::function<std::string()>& after = {}) {
+  SeededRandom random(seed);
+  // The samples of the approach and landing card, taken as the game reads
+  // its keys, as the terminal program takes them; they pass everything on.
+  debrief::PassCollector collector(rec);
+  auto sim = std::make_unique<Sim>(collector, random);
+  collector.attach(*sim);
+  rec.watch(sim->fs);
+  const Ending ended = runProgram(*sim);
+  std::optional<int> score;
+  if (const std::optional<card::Card> c = card::gradeFlight(collector.finish(ended)))
+    score = c->score;
+  rec.finish(ended, score);
+  if (after) notes += after();
+  return endOnPage(host, rec, ended, std::move(notes));
+}
+
+// The demo: the autopilot flies to the approach, saying under the picture
+// what it does, until a key takes over; the replay's keys go back and on
+// through what it has flown, as in the terminal program.
+int flyDemo(PageConsole& host, const autopilot::ApproachChart& chart, const FlightHeader& header) {
+  seek::DemoSession session(chart, header, host, host.screen());
+  // The autopilot's keys are recorded as any player's, so that the demo
+  // replays from its file alone.
+  session.record(newWriter(header));
+  // A take-over after going back put a new file in the old one's place:
+  // the page keeps it whole again.
+  const seek::DemoWatch watch(session, host,
+                              [&] { pageRecording(session.recording().writer().path().c_str()); });
+  const Ending ended = session.fly();
+  return endOnPage(host, session.recording(), ended, {});
 }
 
 // Text handed to the page, which frees it (flightsim.js's free()).
@@ -200,6 +229,7 @@ extern "C" {
 // autopilot's way there unseen). -1 for an approach the program has not.
 EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int start, double freq) {
   using namespace flightsim;
+  pageScored("");
   const std::uint64_t seed = parseSeed(seedText);
   if (!validPace(pace)) {
     pageEnded(exitstatus::badOption, "", "the pace is out of range\n");
@@ -217,22 +247,8 @@ EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int sta
     pageEnded(exitstatus::badOption, "", "no approach at that frequency\n");
     return exitstatus::badOption;
   }
-  if (start == 1) {
-    autopilot::PilotKeys pilot(*chart, {}, {});
-    autopilot::CaptionedPilot captioned(pilot, [&](const std::string& c) { host.setCaption(c); });
-    captioned.begin();
-    ReplayConsole demo(host, host.screen());
-    demo.addPart(captioned);
-    RecordingConsole rec(demo);
-    // The autopilot's keys are recorded as any player's, so that the demo
-    // replays from its file alone.
-    rec.record(newWriter(newHeader(seed, pace, StartPoint::demo, chart->freq)));
-    demo.onHandOver([&](const HandOver& h) {
-      rec.takeover(h.pass);
-      host.setCaption("YOU HAVE THE CONTROLS");
-    });
-    return flyOnPage(host, rec, seed, {});
-  }
+  if (start == 1)
+    return flyDemo(host, *chart, newHeader(seed, pace, StartPoint::demo, chart->freq));
   const auto point = start == 2 ? autopilot::PracticePoint::gate : autopilot::PracticePoint::final;
   autopilot::PilotKeys pilot(*chart, {}, autopilot::PilotKeys::practice(point));
   // The row follows the player's passes, as the terminal's does.
@@ -264,12 +280,16 @@ EMSCRIPTEN_KEEPALIVE int flightsimFly(const char* seedText, double pace, int sta
 // before it.
 EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   using namespace flightsim;
+  pageScored("");
   if (!validPace(pace)) {
     pageEnded(exitstatus::badOption, "", "the pace is out of range\n");
     return exitstatus::badOption;
   }
   ReadOptions options;
   options.programVersion = FLIGHTSIM_VERSION;
+  // A start this program cannot fly is refused as the terminal program
+  // refuses it.
+  options.startRule = cannotFlyStart;
   const std::string path = std::string(flightsDirectory) + "/" + name;
   const ReadResult read = readFlightFile(path, options);
   if (!read) {
@@ -277,43 +297,26 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
     return exitstatus::badOption;
   }
   const Flight& flight = *read.flight;
-  if (practicePoint(flight.header.start) && !practiceApproach(flight.header)) {
-    pageEnded(
-        exitstatus::badOption, "",
-        (std::string(name) + ": a practice start at an approach this program has not\n").c_str());
-    return exitstatus::badOption;
-  }
   std::string notes;
   for (const std::string& w : read.warnings) notes += "warning: " + w + "\n";
   PageConsole host(pace);
-  FlightParts parts(flight);
-  ReplayConsole replay(host, host.screen());
-  parts.addTo(replay);
-  RecordingConsole rec(replay);
-  replay.onHandOver([&](const HandOver& h) {
-    const FlightHeader& was = flight.header;
-    rec.recordTakeover(newWriter(newHeader(was.seed, pace, was.start, was.approach)), flight,
-                       h.pass);
-  });
-  return flyOnPage(host, rec, flight.header.seed, notes, [&]() -> std::string {
-    // Known only once the autopilot's part has flown.
-    if (const std::string how = parts.wentDifferently(); !how.empty())
-      return how + ": this replay flew differently\n";
-    // The file's keys ran out (a tab closed mid-flight leaves such a file):
-    // the player is told, as by the terminal program, where and why the
-    // controls came to them.
-    const std::optional<HandOver>& h = replay.handOver();
-    if (!h || h->reason != HandOver::Reason::partsOver) return {};
-    const FileKeys& keys = parts.file();
-    std::string why = name;
-    why += keys.cutShort() ? " stops at pass " : " ends at pass ";
-    appendUnsigned(why, keys.lastPass());
-    why += keys.cutShort() ? " without its end (the recording was cut short)"
-                           : ", but this flight flew on";
-    why += ": the controls passed to you from pass ";
-    appendUnsigned(why, h->pass);
-    return why + (h->inPrompt ? ", at its prompt\n" : "\n");
-  });
+  const std::uint64_t last = flight.end ? flight.end->pass : flight.lastPass;
+  seek::ReplaySession session(flight, {}, host, host.screen());
+  // The flight from the hand-over on is a new one: the replayed part up to
+  // there, then the player's keys, so that it too replays.
+  const seek::ReplayWatch watch(session, host, flight.header, seek::flightMarks(flight, {}), last,
+                                std::nullopt, [&](const HandOver& h, RecordingConsole& rec) {
+                                  const FlightHeader& was = flight.header;
+                                  rec.recordTakeover(
+                                      newWriter(newHeader(was.seed, pace, was.start, was.approach)),
+                                      flight, h.pass);
+                                });
+  const Ending ended = session.fly();
+  session.finish(ended);
+  for (const std::string& note :
+       seek::replayNotes(name, flight, session.parts(), session.replay(), ended))
+    notes += note + "\n";
+  return endOnPage(host, session.recording(), ended, std::move(notes));
 }
 
 // The logbook of the kept flights as the terminal program lists them
@@ -339,6 +342,7 @@ EMSCRIPTEN_KEEPALIVE char* flightsimCheck(const char* path, const char* shownAs)
   using namespace flightsim;
   ReadOptions options;
   options.programVersion = FLIGHTSIM_VERSION;
+  options.startRule = cannotFlyStart;
   const ReadResult read = readFlightFile(path, options);
   if (!read) {
     std::string why = read.error;

@@ -48,11 +48,17 @@ const PAD = {
   prompt: [['7'], ['8'], ['9'], ['4'], ['5'], ['6'], ['1'], ['2'], ['3'], ['-'], ['0'], ['.'],
            ['Backspace', '\u232b'], ['Enter', '\u23ce'], ['Escape', 'cancel']],
   host: [['?', 'keys'], ['P', 'pause'], ['+', 'time +'], ['-', 'time -'], ['Escape', 'quit']],
+  // A replay's and the demo's own: a pass back or on (paused there), ten,
+  // the event before or after.
+  replay: [[',', 'pass -'], ['.', 'pass +'], ['<', '10 -'], ['>', '10 +'], ['[', 'event -'],
+           [']', 'event +']],
   // A card of the host's is up: any key takes the key card away, P ends
   // the pause, Y or N answers the quit question.
   card: [['Y', 'yes'], ['N', 'no'], ['P', 'resume'], ['Escape', 'quit?']],
 };
 const PAD_KINDS = ['departure', 'flight', 'prompt', 'card'];
+// Set in the game's pad kind when the replay's keys are on.
+const PAD_REPLAY = 8;
 
 function padKey(key) {
   switch (key) {
@@ -69,9 +75,10 @@ class KeyPad {
     this.send = send;
     this.kind = '';
   }
-  show(kind) {
-    if (kind === this.kind) return;
+  show(kind, replay = false) {
+    if (kind === this.kind && replay === this.replay) return;
     this.kind = kind;
+    this.replay = replay;
     this.div.textContent = '';
     const group = (keys, name) => {
       const g = document.createElement('div');
@@ -91,6 +98,8 @@ class KeyPad {
       this.div.appendChild(g);
     };
     group(PAD[kind], kind);
+    // Paused too, a replay key goes to another pass.
+    if (replay && kind !== 'prompt') group(PAD.replay, 'replay');
     if (kind === 'departure' || kind === 'flight') group(PAD.host, 'host');
   }
 }
@@ -191,7 +200,7 @@ class Console {
   stopAsked() { return this.stop ? 1 : 0; }
   draw(cells, row, column, cursor, pass, keys) {
     this.view.draw(cells, row, column, cursor);
-    if (this.pad) this.pad.show(PAD_KINDS[keys] || 'departure');
+    if (this.pad) this.pad.show(PAD_KINDS[keys & ~PAD_REPLAY] || 'departure', (keys & PAD_REPLAY) !== 0);
     ++this.frames;
     this.pass = pass;
     // The pass the game now waits on is kept before it is flown.

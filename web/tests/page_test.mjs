@@ -2,7 +2,7 @@
 // with key events, against the golden screens and the native program.
 //   node page_test.mjs SITE_DIR NATIVE_FLIGHTSIM SOURCE_DIR
 // Every wait has a deadline of seconds and says what it waited for.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -285,25 +285,30 @@ test('a flight file of the terminal program opens, replays and debriefs in the p
 
   // A line broken in the middle of the file: refused as the terminal
   // program refuses it, and nothing kept is lost.
+  // So is a practice start at an approach this program has not.
   const lines = fs.readFileSync(native, 'latin1').split('\n');
   const at = lines.findIndex((l) => l.startsWith('key '));
-  lines[at] = 'key 12x Q';
-  const damaged = path.join(scratch, 'damaged.flight');
-  fs.writeFileSync(damaged, lines.join('\n'), 'latin1');
-  const before = await logbookNames(page);
-  const why = await openFile(page, damaged);
-  let said = '';
-  try {
-    execFileSync(nativeProgram, ['--replay', damaged], { stdio: ['ignore', 'ignore', 'pipe'] });
-  } catch (e) {
-    said = String(e.stderr);
+  const broken = [...lines];
+  broken[at] = 'key 12x Q';
+  const noApproach = lines.map((l) => (l.startsWith('start ') ? 'start gate 109.9' : l));
+  for (const [file, text] of [['damaged.flight', broken], ['no-approach.flight', noApproach]]) {
+    const damaged = path.join(scratch, file);
+    fs.writeFileSync(damaged, text.join('\n'), 'latin1');
+    const before = await logbookNames(page);
+    const why = await openFile(page, damaged);
+    let said = '';
+    try {
+      execFileSync(nativeProgram, ['--replay', damaged], { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (e) {
+      said = String(e.stderr);
+    }
+    const reason = why.slice(file.length);
+    if (!why.startsWith(file) || !said.includes(reason) || !/:\d+: /.test(why))
+      throw new Error(`the page said ${JSON.stringify(why)}, the terminal program ${JSON.stringify(said)}`);
+    const shown = await page.$eval('#status', (s) => s.textContent);
+    if (!shown.includes(why)) throw new Error(`the page does not show the reason: ${shown}`);
+    expectEqual(JSON.stringify(await logbookNames(page)), JSON.stringify(before), `the logbook after refusing ${file}`);
   }
-  const reason = why.replace(/^damaged\.flight/, '');
-  if (!said.includes(reason) || !/:\d+: /.test(why))
-    throw new Error(`the page said ${JSON.stringify(why)}, the terminal program ${JSON.stringify(said)}`);
-  const shown = await page.$eval('#status', (s) => s.textContent);
-  if (!shown.includes(why)) throw new Error(`the page does not show the reason: ${shown}`);
-  expectEqual(JSON.stringify(await logbookNames(page)), JSON.stringify(before), 'the logbook after the refusal');
   await page.close();
 });
 
@@ -463,13 +468,15 @@ test('a practice start hands over at the gate of the chosen approach, and replay
   if (!/^start gate 115\.9$/m.test(text)) throw new Error(`not a practice start at 115.9:\n${text}`);
   const file = path.join(scratch, name);
   fs.writeFileSync(file, text, 'latin1');
-  expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the practice start');
-  // Replayed in the page it flies the same way there, and nothing says
-  // otherwise.
+  const native = await nativeReplay(file);
+  expectSameStream(native, ended.digest, 'the native replay of the practice start');
+  // Replayed in the page it flies the same way there, and the page says
+  // what the terminal program says after it.
   const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
                                          20, 'end of the page replay');
   expectEqual(replayed.digest, ended.digest, 'the page replay of the practice start');
-  expectEqual(replayed.notes, '', 'what the page says after the replay');
+  expectEqual(replayed.notes, native.said.replace(/^flightsim: /gm, '').trim(),
+              'what the page says after the replay');
   await page.close();
 });
 
@@ -496,6 +503,17 @@ test('on a touch screen the key pad gives the keys of the phase and of a prompt'
   // The answer as corrected with Backspace (the file keeps the answer, not
   // its editing, so its replay echoes no correction).
   if (!/^key \d+ V\nanswer \d+ frequency 115\.9$/m.test(text)) throw new Error(`no typed answer:\n${text}`);
+  // In its replay the pad has the replay's keys too: , pauses there.
+  await page.evaluate(() => { document.getElementById('pace').value = '0.5'; });
+  await page.evaluate((n) => document.querySelector(`#flights button[data-action="replay"][data-flight="${n}"]`)
+    .click(), path.basename(ended.path));
+  await waitIn(page, 'the replay keys on the pad', 20,
+               () => !!document.querySelector('#pad button[data-key=","]') &&
+                     !!document.querySelector('#pad button[data-key="V"]'));
+  expectEqual(await padKeys(), 'F S 8 2 4 5 6 0 L W V R A Q M , . < > [ ] ? P + - Escape', 'the replay\'s pad');
+  await page.tap('#pad button[data-key=","]');
+  await waitIn(page, 'the pause card', 10, () => document.getElementById('screen').textContent.includes('PAUSED'));
+  await page.evaluate(() => window.flightsimPage.stopFlight());
   await page.close();
 });
 
@@ -571,6 +589,137 @@ test('a replay taken over in the page is kept as a new flight that replays nativ
   expectSameStream(await nativeReplay(file), ended.digest, 'the native replay of the taken-over flight');
   expectEqual(Buffer.from(await page.evaluate((n) => [...window.flightsimPage.flightBytes(n)], name)).toString('latin1'),
               fs.readFileSync(native, 'latin1'), 'the replayed file, untouched');
+  await page.close();
+});
+
+// In the page: a replay's or the demo's pass as its row shows it
+// ("REPLAY DEMO 112.8  239/555 ...", "... 239/250 ..."), at each frame; the
+// screen of each pass the first time through kept, and then the steps
+// run: each a pass to wait for and the keys typed when it is drawn, with
+// the screen and the row seen then.
+function seekScript(page, steps) {
+  return page.evaluate((steps) => {
+    const s = window.seek = { first: {}, rows: {}, seen: [], step: 0 };
+    const press = (key) => document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    window.addEventListener('flightsim-frame', () => {
+      const row = document.getElementById('hint').textContent;
+      const m = /(\d+)\/\d+/.exec(row);
+      if (!m || s.step >= steps.length) return;
+      const pass = Number(m[1]);
+      const screen = window.dumpScreen();
+      if (s.step === 0 && !(pass in s.first)) {
+        s.first[pass] = screen;
+        s.rows[pass] = row;
+      }
+      if (pass !== steps[s.step].pass) return;
+      s.seen.push({ pass, screen, row });
+      for (const key of steps[s.step++].keys) press(key);
+    });
+  }, steps);
+}
+
+// The lines of a flight file after its header (its date line), up to its
+// take-over line, or those of the passes before pass.
+function flownLines(text, before) {
+  const lines = text.slice(text.search(/^date .*$/m)).split('\n').slice(1);
+  const cut = lines.findIndex((l) => l.startsWith('takeover '));
+  if (cut >= 0) return lines.slice(0, cut);
+  return lines.filter((l) => Number(l.split(' ')[1]) < before);
+}
+
+// The seek steps' screens equal those the run showed at the same pass the
+// first time through, cell for cell, and the rows too, but for the count
+// of passes, which in the demo is the furthest flown (front).
+function expectSeenAsFirst(seen, first, rows, what, front = 0) {
+  for (const { pass, screen, row } of seen) {
+    if (!(pass in first)) throw new Error(`${what}: pass ${pass} was never shown the first time`);
+    expectEqual(screen, first[pass], `${what}: the screen at pass ${pass}`);
+    const was = front ? rows[pass].replace(/ (\d+)\/\d+ /, ` $1/${front} `) : rows[pass];
+    expectEqual(row, was, `${what}: the row at pass ${pass}`);
+  }
+}
+
+test('a page replay goes back and steps with the seek keys to the pictures it showed, and a take-over there is kept and replays natively', async (browser) => {
+  const native = path.join(scratch, 'native-demo-seek-9.flight');
+  await nativeRun(`--demo --seed 9 --record '${native}'`, 'demo-seek-9');
+  const original = fs.readFileSync(native, 'latin1');
+  const page = await openPage(browser);
+  await installDump(page);
+  await page.evaluate(() => { document.getElementById('pace').value = '0'; });
+  const name = (await openFile(page, native)).slice(5);
+  // Near the approach's end: back ten, back a pass (paused there), on a
+  // pass, then P and a key take over there.
+  await seekScript(page, [{ pass: 530, keys: ['<'] }, { pass: 520, keys: [','] },
+                          { pass: 519, keys: ['.'] }, { pass: 520, keys: ['P', 'x'] }]);
+  await page.evaluate((n) => {
+    window.flightEnded = null;
+    window.addEventListener('flightsim-ended', (e) => { window.flightEnded = e.detail; }, { once: true });
+    document.querySelector(`#flights button[data-action="replay"][data-flight="${n}"]`).click();
+  }, name);
+  const ended = await waitIn(page, 'end of the taken-over flight', 30, () => window.flightEnded);
+  const { seen, first, rows } = await page.evaluate(() => window.seek);
+  expectEqual(seen.map((x) => x.pass).join(' '), '530 520 519 520', 'the passes gone to');
+  expectSeenAsFirst(seen.slice(1), first, rows, 'the page replay');
+  if (!/^REPLAY DEMO 112\.8  519\/555  [A-Z ]+  NEXT: [A-Z0-9 ]+  x1 /.test(seen[2].row))
+    throw new Error(`the position row at pass 519: ${JSON.stringify(seen[2].row)}`);
+  const taken = path.basename(ended.path);
+  if (taken === name) throw new Error('the take-over was recorded over the replayed file');
+  const text = await pageFlightText(page, taken);
+  if (!/^takeover 521$/m.test(text)) throw new Error(`no take-over at pass 521:\n${text.slice(-300)}`);
+  expectEqual(flownLines(text).join('\n'), flownLines(original, 521).join('\n'),
+              'the taken-over file up to its take-over');
+  // The player flew on to the end: its card's score line, as the logbook
+  // grades it again.
+  if (!/^score \d+ \d+$/m.test(text)) throw new Error(`no score line:\n${text.slice(-300)}`);
+  const dir = fs.mkdtempSync(path.join(scratch, 'state-'));
+  fs.mkdirSync(path.join(dir, 'flightsim', 'flights'), { recursive: true });
+  const file = path.join(dir, 'flightsim', 'flights', taken);
+  fs.writeFileSync(file, text, 'latin1');
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${taken}"]`,
+                                         30, 'end of the page replay of the take-over');
+  expectSameStream(await nativeReplay(file), replayed.digest, 'the native replay of the take-over');
+  const verified = spawnSync(nativeProgram, ['--logbook', '--verify'],
+                             { env: { ...process.env, XDG_STATE_HOME: dir }, encoding: 'utf8' });
+  if (verified.status !== 0 || /DISAGREES/.test(verified.stdout))
+    throw new Error(`the logbook's --verify: ${verified.stdout}${verified.stderr}`);
+  await page.close();
+});
+
+test('the page demo goes back with the seek keys, and a take-over there keeps the cut-back file in IndexedDB', async (browser) => {
+  const page = await openPage(browser);
+  await installDump(page);
+  await seekScript(page, [{ pass: 250, keys: ['<'] }, { pass: 240, keys: ['x'] }]);
+  await startFlight(page, '5', 0, 1);
+  await waitIn(page, 'passes after the take-over', 30,
+               () => document.getElementById('hint').textContent.startsWith('YOU HAVE THE CONTROLS') &&
+                     window.flightsimPage.console.pass >= 270);
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const { seen, first, rows } = await page.evaluate(() => window.seek);
+  expectEqual(seen.map((x) => x.pass).join(' '), '250 240', 'the passes gone to');
+  expectSeenAsFirst(seen.slice(1), first, rows, 'the page demo', 250);
+  if (!/^DEMO 5 [A-Z ]+  240\/250  EN ROUTE  x1 /.test(seen[1].row))
+    throw new Error(`the demo's position row at pass 240: ${JSON.stringify(seen[1].row)}`);
+  const name = path.basename(ended.path);
+  const text = await pageFlightText(page, name);
+  const kept = await page.evaluate(async (n) => {
+    const f = (await window.flightsimPage.store.all()).find((r) => r.name === n);
+    return f ? new TextDecoder('latin1').decode(f.bytes) : null;
+  }, name);
+  expectEqual(kept, text, 'the flight kept in IndexedDB');
+  if (!/^takeover 241$/m.test(text)) throw new Error(`no take-over at pass 241:\n${text.slice(-300)}`);
+  const nativeFile = path.join(scratch, 'native-demo-5-seek.flight');
+  await nativeRun(`--demo --seed 5 --record '${nativeFile}'`, 'demo-5-seek');
+  expectEqual(flownLines(text).join('\n'), flownLines(fs.readFileSync(nativeFile, 'latin1'), 241).join('\n'),
+              'the demo\'s file up to its take-over');
+  if (await page.evaluate(() => window.flightsimPage.module.FS.readdir('/flights')
+    .some((n) => n.startsWith('.') && n !== '.' && n !== '..')))
+    throw new Error('the file written beside the demo\'s stayed');
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text, 'latin1');
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
+                                         30, 'end of the page replay of the demo');
+  expectSameStream(await nativeReplay(file), replayed.digest, 'the native replay of the cut-back demo');
   await page.close();
 });
 

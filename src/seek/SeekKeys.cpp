@@ -1,11 +1,11 @@
-#include "app/SeekKeys.h"
+#include "seek/SeekKeys.h"
 
 #include <algorithm>
 
 #include "debrief/PassCollector.h"
 #include "recorder/FlightFormat.h"
 
-namespace flightsim::app {
+namespace flightsim::seek {
 
 std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint64_t last,
                                         const std::vector<debrief::MarkedPass>& marks) {
@@ -44,8 +44,7 @@ std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint6
   return to;
 }
 
-std::optional<std::uint64_t> takeSeekKeys(TerminalHost& host, std::uint64_t pass,
-                                          std::uint64_t last,
+std::optional<std::uint64_t> takeSeekKeys(ReplayHost& host, std::uint64_t pass, std::uint64_t last,
                                           const std::vector<debrief::MarkedPass>& marks) {
   std::optional<std::uint64_t> to;
   while (const std::optional<char> key = host.takeReplayKey()) {
@@ -76,4 +75,4 @@ std::string positionText(std::uint64_t pass, std::uint64_t last, const Sim* sim,
   return text;
 }
 
-}  // namespace flightsim::app
+}  // namespace flightsim::seek

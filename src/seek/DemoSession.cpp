@@ -1,11 +1,12 @@
-#include "app/DemoSession.h"
+#include "seek/DemoSession.h"
 
 #include <algorithm>
 
 #include "card/Card.h"
 #include "program/Program.h"
+#include "seek/SeekKeys.h"
 
-namespace flightsim::app {
+namespace flightsim::seek {
 
 DemoSession::DemoSession(const autopilot::ApproachChart& chart, const FlightHeader& header,
                          Console& below, const ScreenModel& screen)
@@ -101,4 +102,16 @@ Ending DemoSession::fly() {
   }
 }
 
-}  // namespace flightsim::app
+std::string pilotWords(const std::string& caption) {
+  constexpr std::string_view takes = "  ANY KEY TAKES OVER";
+  if (!caption.ends_with(takes)) return caption;
+  return caption.substr(0, caption.size() - takes.size());
+}
+
+std::string demoRow(const std::string& said, const DemoSession& session) {
+  if (session.replay().pass() == 0) return said;
+  return said + "  " +
+         positionText(session.replay().pass(), session.front(), session.sim(), session.marks());
+}
+
+}  // namespace flightsim::seek

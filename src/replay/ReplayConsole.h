@@ -94,7 +94,11 @@ class ReplayConsole : public Console {
   std::string readKey() override;
   std::optional<TypedNumber> readNumber(std::string_view prompt, int maxChars) override;
   void pause(int count) override;
-  void discardTypeAhead() override { below_.discardTypeAhead(); }
+  // While the game flies unseen, the keys typed below are the viewer's (a
+  // key that goes to another pass, a take-over), not the game's type-ahead.
+  void discardTypeAhead() override {
+    if (!hidden_) below_.discardTypeAhead();
+  }
   int interruption() const override;
 
  private:

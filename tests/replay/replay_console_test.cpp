@@ -348,6 +348,10 @@ TEST(ReplayConsole, UnwatchedPartsRunWithoutTheConsoleBelow) {
   EXPECT_EQ(runProgram(s2), Ending::interrupted(ReplayConsole::statusPartsOver));
   EXPECT_EQ(below.reads, 30);         // passes 31 to 60
   EXPECT_TRUE(below.pauses.empty());  // the briefing flew unwatched
+  // The departure's discard of type-ahead stays with the unseen part: keys
+  // typed below meanwhile (one to go to another pass) are the viewer's.
+  EXPECT_GT(whole.discards, 0);
+  EXPECT_EQ(below.discards, 0);
   ScreenModel at31;
   at31.feed(whole.bytes.substr(0, whole.marks.at(30)));
   const std::string painted = repaint(at31);
@@ -389,6 +393,7 @@ TEST(ReplayConsole, APilotsPartThenThePlayerRecordedAsOneFlight) {
   const Ending ending = runProgram(sim);
   rec.finish(ending);
   EXPECT_EQ(ending, Ending::takeoffFailure(2));  // steered off the runway
+  EXPECT_GT(below.discards, 0);                  // a watched departure discards as a player's
 
   const Flight f = testing::readBack(dir / "demo.flight");
   EXPECT_EQ(f.takeovers, std::vector<std::uint64_t>{41});

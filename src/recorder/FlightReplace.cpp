@@ -31,11 +31,13 @@ struct FlightWriter::Replacement {
   Replacement& operator=(const Replacement&) = delete;
   // Never put in place: the hidden file goes, unless something else has
   // taken its name meanwhile.
-  ~Replacement() {
+  ~Replacement() { dropHidden(); }
+  void dropHidden() {
     struct stat named {};
     if (dir && ::fstatat(dir.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == dev && named.st_ino == ino)
       ::unlinkat(dir.get(), name.c_str(), 0);
+    dir.reset();
   }
 };
 
@@ -104,6 +106,8 @@ int FlightWriter::writeBeside(std::string_view bytes) {
 bool FlightWriter::rewriteInPlace(const std::string& why) {
   const std::unique_ptr<Replacement> r = std::move(replacement_);
   fd_.reset();
+  // On a full disk what it took is wanted for the rewrite.
+  r->dropHidden();
   path_ = r->targetPath;
   options_.syncEachLine = r->syncEachLine;
   // The old flight goes first: a file that holds a beginning of the new

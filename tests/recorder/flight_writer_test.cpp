@@ -638,6 +638,45 @@ TEST(FlightWriter, ReplacementThatCannotGoBesideIsWrittenInPlace) {
   }
 }
 
+// A replacement that fills the disk (a file size limit stands in for it)
+// beside its file and again in place: one message says so, and the file
+// holds the beginning of the new flight, read as one cut short, with no
+// line of the old mixed in; nothing is left beside it.
+TEST(FlightWriter, ReplacementThatFillsTheDiskTwiceKeepsItsBeginning) {
+  TempDir tmp;
+  const auto path = tmp / "f.flight";
+  const std::size_t headerSize = headerLines(sampleHeader()).size();
+  std::string said;
+  const int status = inChild(
+      [&](int fd) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        FlightWriter old = FlightWriter::toFile(path, sampleHeader());
+        for (std::uint64_t pass = 12; pass <= 30; ++pass) old.key(pass, "L");
+        // The header and "key 12 L" fit, "takeover 13" is torn.
+        const rlimit limit{headerSize + 15, headerSize + 15};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        FlightWriter w = FlightWriter::replacing(old, sampleHeader());
+        w.key(12, "L");
+        w.takeover(13);
+        w.key(13, "M");
+        old = FlightWriter();
+        w.takePlace();
+        tell(fd, w.failure());
+        return w.recording() ? 1 : 0;
+      },
+      &said);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "the recording of this flight stopped at " + path.string() +
+                      ": writing the file beside it failed (File too large), nor could it be "
+                      "written again in place (File too large)");
+  const ReadResult r = readFlightFile(path);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_TRUE(r.torn);
+  EXPECT_EQ(r.flight->keys, (std::vector<RecordedKey>{{12, 'L'}}));
+  EXPECT_TRUE(r.flight->takeovers.empty());
+  EXPECT_TRUE(hiddenIn(tmp.path()).empty());
+}
+
 // A kill -9 at any moment leaves a file that reads, holding a beginning of
 // the flight: every line is written whole, in one write (a line torn by the
 // kill is the one being written, and the reader leaves it out).

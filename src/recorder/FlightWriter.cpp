@@ -142,10 +142,18 @@ bool FlightWriter::writeHeader(const FlightHeader& header, int dirFd, const char
 
 void FlightWriter::turnOff(std::string message) {
   fd_.reset();
-  if (failure_.empty()) failure_ = std::move(message);
+  if (failure_.empty() || noted_) failure_ = std::move(message);
+  noted_ = false;
+}
+
+void FlightWriter::note(std::string message) {
+  if (!failure_.empty()) return;
+  failure_ = std::move(message);
+  noted_ = true;
 }
 
 int FlightWriter::writeAll(std::string_view bytes) {
+  if (replacement_) return writeBeside(bytes);
   if (const int err = flightsim::writeAll(fd_.get(), bytes); err != 0) return err;
   // A file that cannot be synced at all (EINVAL) still holds the lines; any
   // other failure may have lost them.
@@ -206,10 +214,12 @@ std::string FlightWriter::refusal(const FlightEvent& e) const {
 
 void FlightWriter::refuse(std::string_view shown, const std::string& why, bool essential) {
   const std::string said = "the line \"" + printable(shown) + "\" would not read back: " + why;
-  if (essential)
+  if (essential) {
     turnOff("the recording of this flight stopped: " + said);
-  else if (failure_.empty())
+  } else if (failure_.empty() || noted_) {
     failure_ = "the recording of this flight is incomplete: " + said;
+    noted_ = false;
+  }
 }
 
 void FlightWriter::put(const FlightEvent& e, bool essential) {

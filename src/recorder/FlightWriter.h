@@ -52,10 +52,15 @@ class FlightWriter {
   // that no flight file and no logbook has, and unsynced until
   // takePlace(). A crash before that leaves current's file as it was. Off
   // (with no message) when current records nothing.
+  //
+  // Where no file can be made beside it (a directory no longer writable)
+  // or written (a full disk), the flight is written again over current's
+  // file itself, through a descriptor of it kept open: the flight flown on
+  // is recorded all the same, only not in one step, and failure() says so.
   static FlightWriter replacing(const FlightWriter& current, const FlightHeader& header);
   // Makes what was written durable and renames it over the file it
   // replaces in one step; from then on each line is made durable again.
-  // A failure turns the writer off (the file it replaces stays as it was).
+  // Where that fails, as above: written again over the file it replaces.
   void takePlace();
 
   FlightWriter(FlightWriter&&) noexcept;
@@ -67,8 +72,8 @@ class FlightWriter {
   // The file written (also after a failure, when it was made).
   const std::filesystem::path& path() const { return path_; }
   // What went wrong, for the program to print after the game; empty when
-  // nothing did. (A summary line left out sets it without stopping the
-  // recording.)
+  // nothing did. (A summary line left out, or a replacement written again
+  // in place, sets it without stopping the recording.)
   const std::string& failure() const { return failure_; }
   bool fileExisted() const { return existed_; }
 
@@ -107,7 +112,16 @@ class FlightWriter {
   void refuse(std::string_view shown, const std::string& why, bool essential);
   // 0, or the error that stopped the write or its sync.
   int writeAll(std::string_view bytes);
+  // writeAll for a replacing writer, which keeps what it writes until it
+  // takes its place.
+  int writeBeside(std::string_view bytes);
+  // The replacement written over the file it replaces instead (why: what
+  // stopped the file beside); false, turned off, when that fails too.
+  bool rewriteInPlace(const std::string& why);
   void turnOff(std::string message);
+  // A message that something went otherwise than planned although the
+  // recording goes on; a failure after it takes its place.
+  void note(std::string message);
 
   // Where a replacing writer writes until it takes the place of its file.
   struct Replacement;
@@ -115,6 +129,7 @@ class FlightWriter {
   Descriptor fd_;
   std::filesystem::path path_;
   std::string failure_;
+  bool noted_ = false;  // failure_ holds only a note
   bool existed_ = false;
   WriterOptions options_;
   // The events are built typed and checked against the reader's rules

@@ -45,11 +45,16 @@ Reflown reflyFlight(const Flight& flight, FlightEvents* events, std::string_view
     out.warning = keys.readError() + " (the file changed while it flew)";
   } else if (const std::string how = parts.wentDifferently(); !how.empty()) {
     out.warning = std::string(name) + " flew differently here: " + how;
-  } else if (!out.ranOut && flight.end &&
-             (out.ending != flight.end->ending || replay.pass() != flight.end->pass)) {
+  } else if (!out.ranOut && flight.end && out.ending != flight.end->ending) {
     out.warning = std::string(name) + " flew differently here: it ended as " +
                   endingText(out.ending) + " where the recording says " +
                   endingText(flight.end->ending);
+  } else if (!out.ranOut && flight.end && replay.pass() != flight.end->pass) {
+    // The same ending twice would say nothing: the passes differ.
+    out.warning = std::string(name) + " flew differently here: it ended at pass ";
+    appendUnsigned(out.warning, replay.pass());
+    out.warning += " where the recording says pass ";
+    appendUnsigned(out.warning, flight.end->pass);
   }
   return out;
 }

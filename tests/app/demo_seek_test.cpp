@@ -18,27 +18,16 @@
 #include "recorder/FlightFixtures.h"
 #include "support/FakeConsole.h"
 #include "support/FlightFile.h"
+#include "support/SeenPass.h"
 
 namespace flightsim::app {
 namespace {
 
 using debrief::FlightMark;
 using testing::FakeConsole;
+using testing::sameCells;
+using testing::Seen;
 using testing::TempDir;
-
-// What the console below showed at one key read.
-struct Seen {
-  ScreenModel screen;
-  float clock = 0;
-  float fuel = 0;
-};
-
-bool sameCells(const ScreenModel& a, const ScreenModel& b) {
-  for (int r = 0; r < ScreenModel::rows; ++r)
-    for (int c = 0; c < ScreenModel::columns; ++c)
-      if (!(a.cell(r, c) == b.cell(r, c))) return false;
-  return a.cursorRow() == b.cursorRow() && a.cursorColumn() == b.cursorColumn();
-}
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

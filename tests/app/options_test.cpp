@@ -242,6 +242,46 @@ TEST(Options, GuideAndManualNameEveryExitStatus) {
   }
 }
 
+// Every option of the help text's usage lines is in the guide's and the
+// manual's synopses, and the guide's table of options says what it does.
+TEST(Options, GuideAndManualSynopsesHaveEveryOptionOfTheHelp) {
+  const Outcome help = runDetached("--help");
+  const std::string usage = help.out.substr(0, help.out.find("\nFly "));
+  std::vector<std::string> options;
+  for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
+    std::size_t end = at + 2;
+    const auto inWord = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    while (end < usage.size() && inWord(usage[end])) ++end;
+    options.push_back(usage.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_GT(options.size(), 15u) << usage;
+  const auto between = [](const std::string& text, const char* from, const char* to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find(to, at) - at);
+  };
+  const std::string guide = between(readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/README.md"),
+                                    "\n## Running", "\nA long option");
+  const std::string synopsis = between(guide, "\n    flightsim", "\n| Option");
+  const std::string table = between(guide, "\n| Option", "\nA long option");
+  const std::string manual =
+      between(readFile(std::string(FLIGHTSIM_SOURCE_DIR) + "/doc/flightsim.1"), ".SH SYNOPSIS",
+              ".SH DESCRIPTION");
+  ASSERT_FALSE(synopsis.empty() || table.empty() || manual.empty());
+  for (const std::string& option : options) {
+    std::string inManual;
+    for (const char c : option) inManual += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(synopsis.find(option), std::string::npos) << option << " not in the guide's synopsis";
+    EXPECT_TRUE(table.find("`" + option + "`") != std::string::npos ||
+                table.find("`" + option + " ") != std::string::npos)
+        << option << " not in the guide's table";
+    EXPECT_NE(manual.find(inManual), std::string::npos)
+        << option << " not in the manual's synopsis";
+  }
+}
+
 // make run takes the player's quit and an interrupt of the game for a run
 // that went well: the statuses it lists are the header's.
 TEST(Options, MakeRunTakesTheQuitStatusesOfTheHeader) {

@@ -13,28 +13,16 @@
 #include "support/DebriefFlight.h"
 #include "support/FakeConsole.h"
 #include "support/FlightFile.h"
+#include "support/SeenPass.h"
 
 namespace flightsim::app {
 namespace {
 
 using debrief::FlightMark;
 using testing::FakeConsole;
+using testing::sameCells;
+using testing::Seen;
 using testing::TempDir;
-
-// What the player saw at one pass's key read.
-struct Seen {
-  ScreenModel screen;
-  float clock = 0;
-  float fuel = 0;
-};
-
-// Cell for cell, with reverse video; and the cursor.
-bool sameCells(const ScreenModel& a, const ScreenModel& b) {
-  for (int r = 0; r < ScreenModel::rows; ++r)
-    for (int c = 0; c < ScreenModel::columns; ++c)
-      if (!(a.cell(r, c) == b.cell(r, c))) return false;
-  return a.cursorRow() == b.cursorRow() && a.cursorColumn() == b.cursorColumn();
-}
 
 // A flight file flown by the autopilot and loaded as a replay loads it.
 struct RecordedFlight {

@@ -592,6 +592,91 @@ TEST(FlightWriter, ReplacingWriterTakesTheFilesPlaceInOneStep) {
   EXPECT_TRUE(none.path().empty());
 }
 
+// A replacement with nowhere to go beside its file (the directory locked
+// before it is made, or before its rename): the flight flown on is written
+// over the old file in place instead of being lost, and the message says
+// where it is.
+TEST(FlightWriter, ReplacementThatCannotGoBesideIsWrittenInPlace) {
+  TempDir tmp;
+  ::chmod(tmp.path().c_str(), 0777);
+  const auto dir = tmp / "flights";
+  const auto path = dir / "f.flight";
+  for (const bool lockedBeforeRename : {false, true}) {
+    SCOPED_TRACE(lockedBeforeRename ? "locked before the rename" : "locked before it is made");
+    std::string said;
+    const int status = asUnprivileged(
+        [&](int fd) {
+          std::filesystem::remove_all(dir);
+          std::filesystem::create_directory(dir);
+          FlightWriter old = FlightWriter::toFile(path, sampleHeader());
+          for (std::uint64_t pass = 12; pass <= 30; ++pass) old.key(pass, "L");
+          if (!lockedBeforeRename) ::chmod(dir.c_str(), 0555);
+          FlightWriter w = FlightWriter::replacing(old, sampleHeader());
+          w.key(12, "L");
+          w.takeover(13);
+          w.key(13, "M");
+          if (lockedBeforeRename) ::chmod(dir.c_str(), 0555);
+          old = FlightWriter();
+          w.takePlace();
+          w.key(20, "N");
+          tell(fd, w.failure() + "\n" + w.path().string());
+          ::chmod(dir.c_str(), 0755);
+          return w.recording() ? 0 : 1;
+        },
+        &said);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find(path.string() + " holds this flight, written again in its place since "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(Permission denied)"), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("\n" + path.string())) << said;
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.substr(text.find("key 12")), "key 12 L\ntakeover 13\nkey 13 M\nkey 20 N\n");
+    const ReadResult r = readFlightFile(path);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_FALSE(r.torn);
+  }
+}
+
+// A replacement that fills the disk (a file size limit stands in for it)
+// beside its file and again in place: one message says so, and the file
+// holds the beginning of the new flight, read as one cut short, with no
+// line of the old mixed in; nothing is left beside it.
+TEST(FlightWriter, ReplacementThatFillsTheDiskTwiceKeepsItsBeginning) {
+  TempDir tmp;
+  const auto path = tmp / "f.flight";
+  const std::size_t headerSize = headerLines(sampleHeader()).size();
+  std::string said;
+  const int status = inChild(
+      [&](int fd) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        FlightWriter old = FlightWriter::toFile(path, sampleHeader());
+        for (std::uint64_t pass = 12; pass <= 30; ++pass) old.key(pass, "L");
+        // The header and "key 12 L" fit, "takeover 13" is torn.
+        const rlimit limit{headerSize + 15, headerSize + 15};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        FlightWriter w = FlightWriter::replacing(old, sampleHeader());
+        w.key(12, "L");
+        w.takeover(13);
+        w.key(13, "M");
+        old = FlightWriter();
+        w.takePlace();
+        tell(fd, w.failure());
+        return w.recording() ? 1 : 0;
+      },
+      &said);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_EQ(said, "the recording of this flight stopped at " + path.string() +
+                      ": writing the file beside it failed (File too large), nor could it be "
+                      "written again in place (File too large)");
+  const ReadResult r = readFlightFile(path);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_TRUE(r.torn);
+  EXPECT_EQ(r.flight->keys, (std::vector<RecordedKey>{{12, 'L'}}));
+  EXPECT_TRUE(r.flight->takeovers.empty());
+  EXPECT_TRUE(hiddenIn(tmp.path()).empty());
+}
+
 // A kill -9 at any moment leaves a file that reads, holding a beginning of
 // the flight: every line is written whole, in one write (a line torn by the
 // kill is the one being written, and the reader leaves it out).

@@ -81,24 +81,26 @@ TEST_F(ReflightTest, AFlightFliesAsRecordedFromItsInputsOrFromItsFile) {
 TEST_F(ReflightTest, AnEndOtherThanRecordedIsSaid) {
   const EndEvent end = *flight().end;
   const Ending other = end.ending == Ending::outcome(1) ? Ending::outcome(2) : Ending::outcome(1);
+  const std::string pass = std::to_string(end.pass);
   struct Case {
     const char* what;
     std::function<void(EndEvent&)> edit;
-    Ending recorded;
+    std::string says;
   };
   const Case cases[] = {
-      {"another ending", [&](EndEvent& e) { e.ending = other; }, other},
-      {"a later end", [](EndEvent& e) { e.pass += 5; }, end.ending},
+      {"another ending", [&](EndEvent& e) { e.ending = other; },
+       "it ended as " + endingText(end.ending) + " where the recording says " + endingText(other)},
+      // The same ending at another pass: the passes are what differs.
+      {"a later end", [](EndEvent& e) { e.pass += 5; },
+       "it ended at pass " + pass + " where the recording says pass " +
+           std::to_string(end.pass + 5)},
   };
   for (const Case& c : cases) {
     Flight edited = flight();
     c.edit(*edited.end);
     const Reflown flown = reflyFlight(edited, nullptr, "f.flight");
     EXPECT_EQ(flown.ending, end.ending) << c.what;
-    EXPECT_EQ(flown.warning, "f.flight flew differently here: it ended as " +
-                                 endingText(end.ending) + " where the recording says " +
-                                 endingText(c.recorded))
-        << c.what;
+    EXPECT_EQ(flown.warning, "f.flight flew differently here: " + c.says) << c.what;
   }
 }
 

@@ -233,29 +233,32 @@ TEST_F(HostKeysTest, ReplaySlowMotionStepsToAQuarterAndSlowsThePasses) {
   EXPECT_TRUE(host.hint().ends_with("? KEYS")) << host.hint();
   type("-");
   host.readKey();
-  // The shortest of several passes: a busy machine only ever makes a pass
-  // late, so the shortest is the closest to the period asked for.
+  // The middle one of several passes: a pass is due a period after the one
+  // before was due, so on a busy machine a late pass is followed by a short
+  // one, and only the middle stays near the period asked for.
   const auto timed = [&host](int passes) {
     host.readKey();
-    double shortest = 1e9;
+    std::vector<double> lengths;
+    auto start = Clock::now();
     for (int pass = 0; pass < passes; ++pass) {
-      const auto start = Clock::now();
       host.readKey();
-      shortest = std::min(shortest, std::chrono::duration<double>(Clock::now() - start).count());
+      const auto end = Clock::now();
+      lengths.push_back(std::chrono::duration<double>(end - start).count());
+      start = end;
     }
-    return shortest;
+    std::nth_element(lengths.begin(), lengths.begin() + passes / 2, lengths.end());
+    return lengths[passes / 2];
   };
-  const double quarter = timed(8);
+  const double quarter = timed(9);
   type("+");
   host.readKey();
   type("+");
   host.readKey();
-  const double normal = timed(8);
+  const double normal = timed(9);
   type("+");
   host.readKey();
-  const double doubled = timed(8);
-  // About as long as asked (a pass is timed from its key read, a little
-  // before readKey returns); the ratios with room for a busy machine.
+  const double doubled = timed(9);
+  // About as long as asked; the ratios with room for a busy machine.
   EXPECT_GE(quarter, 0.9 * 0.2);
   EXPECT_GE(normal, 0.9 * 0.05);
   EXPECT_GT(quarter / normal, 2.5) << quarter << " s against " << normal << " s";

@@ -37,7 +37,7 @@ int runDemo(const Options& options, const Environment& env) {
     return exitstatus::failed;
   }
   // After the terminal is given back, never over the picture.
-  const FlightWriter& writer = session.recording().writer();
+  const FlightWriter& writer = session.writer();
   if (const std::string problem = recordingProblem(flight->target, writer); !problem.empty())
     say(problem);
   else if (!flight->vt52 && !writer.path().empty())

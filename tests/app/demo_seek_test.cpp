@@ -4,6 +4,7 @@
 // replay of the demo taken over there records.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/ReplaySession.h"
 #include "app/SeekKeys.h"
 #include "recorder/FlightFixtures.h"
+#include "state/ExitStatus.h"
 #include "support/FakeConsole.h"
 #include "support/FlightFile.h"
 #include "support/SeenPass.h"
@@ -326,6 +328,85 @@ TEST(DemoSeek, ATakeOverAfterGoingBackRecordsWhatAReplayTakenOverThereRecords) {
     EXPECT_EQ(r.passes, f.end->pass);
   }
   // Nothing is left beside the files but the files.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Stopped by a quit or a signal after going back, with no take-over: the
+// file held the demo's keys up to the furthest pass, so it is cut back to
+// the pass on screen as a take-over there would cut it, and ends there. It
+// reads back whole (its end at the pass stopped on, after every key) and
+// replays to that end; stopped at the front, nothing is cut.
+TEST(DemoSeek, StoppedAfterGoingBackTheFileIsTheFlightAsItStoodThere) {
+  TempDir dir;
+  const FlightHeader header = demoHeader(112.8f, 3);
+  const Undisturbed u = flyUndisturbed(header, dir);
+  const std::uint64_t enRoute = markPass(u.marks, FlightMark::enRoute);
+  struct Case {
+    const char* what;
+    std::uint64_t front;  // flown live to here, then the keys
+    std::string keys;
+    std::uint64_t at;  // the pass the stop comes on
+    int status;
+  };
+  const Case cases[] = {
+      {"a quit ten passes back", enRoute + 60, "<", enRoute + 50, exitstatus::quit},
+      {"a signal back at an event", enRoute + 60, "[", markBefore(u.marks, enRoute + 60),
+       exitstatus::ofSignal(SIGINT)},
+      {"a signal back at the first pass", enRoute + 20, std::string(30, '<'), 1,
+       exitstatus::ofSignal(SIGTERM)},
+      {"a quit back and on to the front", enRoute + 40, "<>", enRoute + 40, exitstatus::quit},
+      {"a quit at the front", enRoute + 40, "", enRoute + 40, exitstatus::quit},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / ("stopped" + std::to_string(++n) + ".flight");
+    Demo demo(112.8f, header, path);
+    bool armed = false;
+    demo.typist = [&](std::uint64_t pass) -> std::string {
+      if ((armed || c.keys.empty()) && pass == c.at) demo.below.interruptWith = c.status;
+      return {};
+    };
+    demo.session->onWatchedPass({}, [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
+      if (armed || pass != c.front) return std::nullopt;
+      armed = true;
+      std::optional<std::uint64_t> to;
+      for (const char key : c.keys)
+        if (const auto t =
+                seekTarget(key, to.value_or(pass), demo.session->front(), demo.session->marks()))
+          to = t;
+      return to;
+    });
+    const Ending ending = demo.session->fly();
+    EXPECT_EQ(ending, Ending::interrupted(c.status));
+    EXPECT_EQ(ending.exitStatus(), c.status);
+    EXPECT_EQ(demo.session->replay().pass(), c.at);
+    EXPECT_EQ(demo.session->cutBack(), c.at < demo.session->front());
+    EXPECT_TRUE(demo.session->writer().failure().empty()) << demo.session->writer().failure();
+    EXPECT_EQ(demo.session->writer().path(), path);
+
+    const std::string text = fileText(path);
+    const Flight f = testing::readBack(path);
+    ASSERT_TRUE(f.end) << text;
+    EXPECT_EQ(f.end->pass, c.at);
+    EXPECT_EQ(f.end->ending, ending);
+    // The undisturbed demo's lines, up to the pass stopped on.
+    const std::size_t clock = text.find("\nclock ");
+    ASSERT_NE(clock, std::string::npos) << text;
+    EXPECT_TRUE(u.file.compare(0, clock + 1, text, 0, clock + 1) == 0) << text;
+    // ... and all of them: the undisturbed demo's next line is of a pass
+    // from there on.
+    const std::string next = u.file.substr(clock + 1, u.file.find('\n', clock + 1) - clock - 1);
+    const std::size_t space = next.find(' ');
+    ASSERT_NE(space, std::string::npos) << next;
+    EXPECT_GE(std::stoull(next.substr(space + 1)), c.at) << next;
+    FakeConsole again;
+    again.captureBytes = false;
+    const testing::Replayed r = testing::replayOn(f, again);
+    EXPECT_EQ(r.ending, ending);
+    EXPECT_EQ(r.passes, c.at);
+  }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }

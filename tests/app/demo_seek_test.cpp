@@ -17,6 +17,7 @@
 #include "app/ReplaySession.h"
 #include "app/SeekKeys.h"
 #include "recorder/FlightFixtures.h"
+#include "seek/Watching.h"
 #include "state/ExitStatus.h"
 #include "support/FakeConsole.h"
 #include "support/FlightFile.h"
@@ -409,6 +410,83 @@ TEST(DemoSeek, StoppedAfterGoingBackTheFileIsTheFlightAsItStoodThere) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// A host that pauses as the terminal and the page do: a replay key typed
+// in the pause ends it, and the next pass read pauses again.
+struct PausingHost : ReplayHost {
+  std::vector<char> typed;
+  bool pauseNext = false;
+  std::string caption;
+  void useReplayKeys(bool) override {}
+  std::optional<char> takeReplayKey() override {
+    if (typed.empty()) return std::nullopt;
+    const char c = typed.front();
+    typed.erase(typed.begin());
+    return c;
+  }
+  void pauseAtNextPass() override { pauseNext = true; }
+  void setCaption(std::string_view text) override { caption.assign(text); }
+};
+
+// Paused, a seek key that goes nowhere (] or > at the furthest pass, [ ,
+// or < at the first) leaves the demo paused on the same pass with the same
+// picture and row; a . at the furthest pass flies one pass on, as the demo
+// flies on past it.
+TEST(DemoSeek, PausedAKeyThatGoesNowhereStaysOnThePass) {
+  TempDir dir;
+  const FlightHeader header = demoHeader(112.8f, 3);
+  const std::uint64_t front = 60;
+  const std::string toFirst(7, '<');
+  struct Case {
+    const char* what;
+    std::string keys;  // one typed in each pause, the first at front
+    std::vector<std::uint64_t> pauses;
+  };
+  const Case cases[] = {
+      {"] at the furthest pass", "]]", {front, front, front}},
+      {"> at the furthest pass", ">", {front, front}},
+      {". at the furthest pass", "..", {front, front + 1, front + 2}},
+      {"[ , < at the first pass", toFirst + "[,<", {front, 50, 40, 30, 20, 10, 1, 1, 1, 1, 1}},
+      {"back, on to the furthest, and ] there", "<>]", {front, front - 10, front, front}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Demo demo(112.8f, header, dir / ("paused" + std::to_string(++n) + ".flight"));
+    PausingHost host;
+    const seek::DemoWatch watch(*demo.session, host);
+    struct Pause {
+      std::uint64_t pass;
+      ScreenModel screen;
+      std::string row;
+    };
+    std::vector<Pause> pauses;
+    std::size_t next = 0;
+    demo.typist = [&](std::uint64_t pass) -> std::string {
+      // P at the furthest pass, flown live.
+      if (pass == front && pauses.empty()) host.pauseNext = true;
+      if (!host.pauseNext) return {};
+      host.pauseNext = false;
+      pauses.push_back({pass, demo.below.screen, host.caption});
+      if (next < c.keys.size()) {
+        host.typed.push_back(c.keys[next++]);
+        host.pauseNext = true;
+      } else {
+        demo.below.interruptWith = exitstatus::quit;
+      }
+      return {};
+    };
+    EXPECT_EQ(demo.session->fly(), Ending::interrupted(exitstatus::quit));
+    std::vector<std::uint64_t> at;
+    for (const Pause& p : pauses) at.push_back(p.pass);
+    EXPECT_EQ(at, c.pauses);
+    for (std::size_t i = 1; i < pauses.size(); ++i) {
+      if (pauses[i].pass != pauses[i - 1].pass) continue;
+      EXPECT_TRUE(sameCells(pauses[i].screen, pauses[i - 1].screen)) << "pause " << i;
+      EXPECT_EQ(pauses[i].row, pauses[i - 1].row) << "pause " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -110,11 +110,11 @@ void DemoSession::finish(const Ending& ending, std::optional<int> score) {
     return;
   }
   // Only a stop ends the demo's own run before the furthest pass recorded
-  // (the keys up to there are the demo's, which flew on). The file holds keys past it,
-  // which an end here would not follow: it is written again up to this
-  // pass, as a take-over here writes it, and ends here. The capture, if
-  // any, came before this pass and is in the part copied; a stop has no
-  // touchdown to tell.
+  // (the keys up to there are the demo's, which flew on). The file holds
+  // keys past it, which an end here would not follow: it is written again
+  // up to this pass, as a take-over here writes it, and ends here. The
+  // capture, if any, came before this pass and is in the part copied; a
+  // stop has no touchdown to tell.
   cut_ = FlightWriter::replacing(rec_->writer(), header_);
   cut_.copyReplayed(recorded_, at);
   cut_.takePlace();

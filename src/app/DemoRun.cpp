@@ -36,12 +36,13 @@ int runDemo(const Options& options, const Environment& env) {
     say(e.what());
     return exitstatus::failed;
   }
-  // After the terminal is given back, never over the picture.
-  const FlightWriter& writer = session.recording().writer();
+  // After the terminal is given back, never over the picture. What befell
+  // the file (written again in place, a line left out, stopped) first,
+  // then the card of what it holds.
+  const FlightWriter& writer = session.writer();
   if (const std::string problem = recordingProblem(flight->target, writer); !problem.empty())
     say(problem);
-  else if (!flight->vt52 && !writer.path().empty())
-    sayCard(writer.path());
+  if (!flight->vt52 && !writer.path().empty()) sayCard(writer.path());
   return status;
 }
 

@@ -97,9 +97,29 @@ Ending DemoSession::fly() {
     std::optional<int> score;
     if (const std::optional<card::Card> c = card::gradeFlight(collector_->finish(ending)))
       score = c->score;
-    rec_->finish(ending, score);
+    finish(ending, score);
     return ending;
   }
+}
+
+void DemoSession::finish(const Ending& ending, std::optional<int> score) {
+  const std::uint64_t at = rec_->pass();
+  // Taken over, the file is the player's flight already.
+  if (replay_->handOver() || at >= recordFrom_ || !rec_->writer().recording()) {
+    rec_->finish(ending, score);
+    return;
+  }
+  // Only a stop ends the demo's own run before the furthest pass recorded
+  // (the keys up to there are the demo's, which flew on). The file holds
+  // keys past it, which an end here would not follow: it is written again
+  // up to this pass, as a take-over here writes it, and ends here. The
+  // capture, if any, came before this pass and is in the part copied; a
+  // stop has no touchdown to tell.
+  cut_ = FlightWriter::replacing(rec_->writer(), header_);
+  cut_.copyReplayed(recorded_, at);
+  cut_.takePlace();
+  cut_.end(at, ending, sim_->fs.clockSec, score);
+  cutBack_ = true;
 }
 
 std::string pilotWords(const std::string& caption) {

@@ -52,6 +52,10 @@ class DemoSession {
 
   // Flies from the start until a run ends otherwise than by going to
   // another pass; records its end (with the card's score) and returns it.
+  // Stopped (a quit, a signal) on a pass before the furthest recorded, the
+  // file is first cut back to that pass as a take-over there cuts it
+  // (written beside and renamed over it): it then holds the flight as it
+  // stood when stopped, and replays to the same end.
   Ending fly();
 
   // The furthest pass shown so far: the keys of the passes before it are
@@ -66,6 +70,10 @@ class DemoSession {
   // The round flying now, or the last one after fly().
   const ReplayConsole& replay() const { return *replay_; }
   RecordingConsole& recording() { return *rec_; }
+  // What records the demo's file: after fly(), the one that wrote its end.
+  const FlightWriter& writer() const { return cutBack_ ? cut_ : rec_->writer(); }
+  // fly() ended by cutting the file back to the pass it stopped on.
+  bool cutBack() const { return cutBack_; }
   const Sim* sim() const { return sim_.get(); }
   // How many times the demo was flown from the start.
   int rounds() const { return rounds_; }
@@ -77,6 +85,7 @@ class DemoSession {
   void startRound(std::uint64_t from);
   void noteMarks(std::uint64_t pass);
   void handOver(const HandOver& h);
+  void finish(const Ending& ending, std::optional<int> score);
 
   const autopilot::ApproachChart& chart_;
   const FlightHeader& header_;
@@ -105,6 +114,9 @@ class DemoSession {
   std::unique_ptr<debrief::PassCollector> collector_;
   std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<Sim> sim_;
+  // The file cut back to the pass a stop came on.
+  FlightWriter cut_;
+  bool cutBack_ = false;
 };
 
 // The autopilot's caption without its last words: the key card says what

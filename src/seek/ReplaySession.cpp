@@ -15,6 +15,38 @@ std::unique_ptr<FlightParts> partsOf(const Flight& flight, FlightEvents* events)
                            : std::make_unique<FlightParts>(flight);
 }
 
+// Why --from or --until cannot go to mark, said as the event reads.
+std::string neverReached(debrief::FlightMark mark) {
+  using debrief::FlightMark;
+  switch (mark) {
+    case FlightMark::brakesReleased:
+      return "this flight never released its brakes";
+    case FlightMark::liftOff:
+      return "this flight never reached the lift-off";
+    case FlightMark::climbOutDone:
+      return "this flight never finished its climb-out";
+    case FlightMark::enRoute:
+      return "this flight was never en route";
+    case FlightMark::vorTuned:
+      return "this flight never tuned the VOR";
+    case FlightMark::gate:
+      return "this flight never reached the gate";
+    case FlightMark::capture:
+      return "this flight never reached the capture";
+    case FlightMark::thousandFeet:
+      return "this flight never came down to 1000 ft";
+    case FlightMark::fiveHundredFeet:
+      return "this flight never came down to 500 ft";
+    case FlightMark::flare:
+      return "this flight never reached the flare";
+    case FlightMark::touchdown:
+      return "this flight never reached the touchdown";
+    case FlightMark::stopped:
+      return "this flight never stopped";
+  }
+  return "this flight never reached it";
+}
+
 }  // namespace
 
 std::vector<debrief::MarkedPass> flightMarks(const Flight& flight, const FlightEventsFrom& from) {
@@ -58,10 +90,7 @@ std::optional<std::uint64_t> findPass(std::string_view text,
     if (!same) continue;
     for (const debrief::MarkedPass& p : marks)
       if (p.mark == mark) return static_cast<std::uint64_t>(p.pass);
-    std::string lower(name);
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    error.assign("this flight never reached ").append(lower);
+    error = neverReached(mark);
     return std::nullopt;
   }
   error.assign(1, '"');

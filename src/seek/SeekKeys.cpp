@@ -47,10 +47,17 @@ std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint6
 std::optional<std::uint64_t> takeSeekKeys(ReplayHost& host, std::uint64_t pass, std::uint64_t last,
                                           const std::vector<debrief::MarkedPass>& marks) {
   std::optional<std::uint64_t> to;
+  std::optional<char> lastKey;
   while (const std::optional<char> key = host.takeReplayKey()) {
     if (const auto next = seekTarget(*key, to.value_or(pass), last, marks)) to = next;
     if (*key == ',' || *key == '.') host.pauseAtNextPass();
+    lastKey = key;
   }
+  // Keys that go nowhere (] at the furthest pass, [ at the first) go to the
+  // pass on screen: typed in a pause, the host pauses again at the next
+  // pass, which must be this one, with its picture. A . there is a pass
+  // on: the pass flies, as the demo flies on past its furthest.
+  if (lastKey && !to && *lastKey != '.') return pass;
   return to;
 }
 

@@ -19,7 +19,8 @@ std::optional<std::uint64_t> seekTarget(char key, std::uint64_t pass, std::uint6
 
 // The seek keys the host (the terminal or the page) kept since the last pass, taken in the order
 // typed: each goes on from where the one before went, and the pass is flown to once; , and . leave
-// the run paused there.
+// the run paused there. Keys that go nowhere give pass itself (the run stays on it, paused if it
+// was), but for a last . (the pass flies on).
 std::optional<std::uint64_t> takeSeekKeys(ReplayHost& host, std::uint64_t pass, std::uint64_t last,
                                           const std::vector<debrief::MarkedPass>& marks);
 

@@ -156,15 +156,15 @@ FlightWriter newWriter(const FlightHeader& header) {
 // The end of a run on the page, recorded already: the screen as the run
 // left it, the notes and the card under the picture; the exit status the
 // terminal program would give.
-int endOnPage(PageConsole& host, const RecordingConsole& rec, const Ending& ended,
+int endOnPage(PageConsole& host, const FlightWriter& writer, const Ending& ended,
               std::string notes) {
   host.finish();
-  if (!rec.writer().failure().empty()) {
-    notes += rec.writer().failure() + "\n";
-  } else if (!rec.writer().path().empty()) {
+  if (!writer.failure().empty()) {
+    notes += writer.failure() + "\n";
+  } else if (!writer.path().empty()) {
     // The card's lines of the flight as kept, for under the picture, as the
     // terminal program says them after the flight.
-    pageScored(web::pageCardSummary(rec.writer().path().string()).c_str());
+    pageScored(web::pageCardSummary(writer.path().string()).c_str());
   }
   char digest[48];
   std::snprintf(digest, sizeof digest, "%llu %016llx",
@@ -191,7 +191,7 @@ int flyOnPage(PageConsole& host, RecordingConsole& rec, std::uint64_t seed, std:
     score = c->score;
   rec.finish(ended, score);
   if (after) notes += after();
-  return endOnPage(host, rec, ended, std::move(notes));
+  return endOnPage(host, rec.writer(), ended, std::move(notes));
 }
 
 // The demo: the autopilot flies to the approach, saying under the picture
@@ -207,7 +207,9 @@ int flyDemo(PageConsole& host, const autopilot::ApproachChart& chart, const Flig
   const seek::DemoWatch watch(session, host,
                               [&] { pageRecording(session.recording().writer().path().c_str()); });
   const Ending ended = session.fly();
-  return endOnPage(host, session.recording(), ended, {});
+  // Stopped after going back, the file was cut back there in the same way.
+  if (session.cutBack()) pageRecording(session.writer().path().c_str());
+  return endOnPage(host, session.writer(), ended, {});
 }
 
 // Text handed to the page, which frees it (flightsim.js's free()).
@@ -316,7 +318,7 @@ EMSCRIPTEN_KEEPALIVE int flightsimReplay(const char* name, double pace) {
   for (const std::string& note :
        seek::replayNotes(name, flight, session.parts(), session.replay(), ended))
     notes += note + "\n";
-  return endOnPage(host, session.recording(), ended, std::move(notes));
+  return endOnPage(host, session.recording().writer(), ended, std::move(notes));
 }
 
 // The logbook of the kept flights as the terminal program lists them

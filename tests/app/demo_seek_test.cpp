@@ -4,6 +4,7 @@
 // replay of the demo taken over there records.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "app/ReplaySession.h"
 #include "app/SeekKeys.h"
 #include "recorder/FlightFixtures.h"
+#include "seek/Watching.h"
+#include "state/ExitStatus.h"
 #include "support/FakeConsole.h"
 #include "support/FlightFile.h"
 #include "support/SeenPass.h"
@@ -328,6 +331,162 @@ TEST(DemoSeek, ATakeOverAfterGoingBackRecordsWhatAReplayTakenOverThereRecords) {
   // Nothing is left beside the files but the files.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Stopped by a quit or a signal after going back, with no take-over: the
+// file held the demo's keys up to the furthest pass, so it is cut back to
+// the pass on screen as a take-over there would cut it, and ends there. It
+// reads back whole (its end at the pass stopped on, after every key) and
+// replays to that end; stopped at the front, nothing is cut.
+TEST(DemoSeek, StoppedAfterGoingBackTheFileIsTheFlightAsItStoodThere) {
+  TempDir dir;
+  const FlightHeader header = demoHeader(112.8f, 3);
+  const Undisturbed u = flyUndisturbed(header, dir);
+  const std::uint64_t enRoute = markPass(u.marks, FlightMark::enRoute);
+  struct Case {
+    const char* what;
+    std::uint64_t front;  // flown live to here, then the keys
+    std::string keys;
+    std::uint64_t at;  // the pass the stop comes on
+    int status;
+  };
+  const Case cases[] = {
+      {"a quit ten passes back", enRoute + 60, "<", enRoute + 50, exitstatus::quit},
+      {"a signal back at an event", enRoute + 60, "[", markBefore(u.marks, enRoute + 60),
+       exitstatus::ofSignal(SIGINT)},
+      {"a signal back at the first pass", enRoute + 20, std::string(30, '<'), 1,
+       exitstatus::ofSignal(SIGTERM)},
+      {"a quit back and on to the front", enRoute + 40, "<>", enRoute + 40, exitstatus::quit},
+      {"a quit at the front", enRoute + 40, "", enRoute + 40, exitstatus::quit},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / ("stopped" + std::to_string(++n) + ".flight");
+    Demo demo(112.8f, header, path);
+    bool armed = false;
+    demo.typist = [&](std::uint64_t pass) -> std::string {
+      if ((armed || c.keys.empty()) && pass == c.at) demo.below.interruptWith = c.status;
+      return {};
+    };
+    demo.session->onWatchedPass({}, [&](std::uint64_t pass) -> std::optional<std::uint64_t> {
+      if (armed || pass != c.front) return std::nullopt;
+      armed = true;
+      std::optional<std::uint64_t> to;
+      for (const char key : c.keys)
+        if (const auto t =
+                seekTarget(key, to.value_or(pass), demo.session->front(), demo.session->marks()))
+          to = t;
+      return to;
+    });
+    const Ending ending = demo.session->fly();
+    EXPECT_EQ(ending, Ending::interrupted(c.status));
+    EXPECT_EQ(ending.exitStatus(), c.status);
+    EXPECT_EQ(demo.session->replay().pass(), c.at);
+    EXPECT_EQ(demo.session->cutBack(), c.at < demo.session->front());
+    EXPECT_TRUE(demo.session->writer().failure().empty()) << demo.session->writer().failure();
+    EXPECT_EQ(demo.session->writer().path(), path);
+
+    const std::string text = fileText(path);
+    const Flight f = testing::readBack(path);
+    ASSERT_TRUE(f.end) << text;
+    EXPECT_EQ(f.end->pass, c.at);
+    EXPECT_EQ(f.end->ending, ending);
+    // The undisturbed demo's lines, up to the pass stopped on.
+    const std::size_t clock = text.find("\nclock ");
+    ASSERT_NE(clock, std::string::npos) << text;
+    EXPECT_TRUE(u.file.compare(0, clock + 1, text, 0, clock + 1) == 0) << text;
+    // ... and all of them: the undisturbed demo's next line is of a pass
+    // from there on.
+    const std::string next = u.file.substr(clock + 1, u.file.find('\n', clock + 1) - clock - 1);
+    const std::size_t space = next.find(' ');
+    ASSERT_NE(space, std::string::npos) << next;
+    EXPECT_GE(std::stoull(next.substr(space + 1)), c.at) << next;
+    FakeConsole again;
+    again.captureBytes = false;
+    const testing::Replayed r = testing::replayOn(f, again);
+    EXPECT_EQ(r.ending, ending);
+    EXPECT_EQ(r.passes, c.at);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// A host that pauses as the terminal and the page do: a replay key typed
+// in the pause ends it, and the next pass read pauses again.
+struct PausingHost : ReplayHost {
+  std::vector<char> typed;
+  bool pauseNext = false;
+  std::string caption;
+  void useReplayKeys(bool) override {}
+  std::optional<char> takeReplayKey() override {
+    if (typed.empty()) return std::nullopt;
+    const char c = typed.front();
+    typed.erase(typed.begin());
+    return c;
+  }
+  void pauseAtNextPass() override { pauseNext = true; }
+  void setCaption(std::string_view text) override { caption.assign(text); }
+};
+
+// Paused, a seek key that goes nowhere (] or > at the furthest pass, [ ,
+// or < at the first) leaves the demo paused on the same pass with the same
+// picture and row; a . at the furthest pass flies one pass on, as the demo
+// flies on past it.
+TEST(DemoSeek, PausedAKeyThatGoesNowhereStaysOnThePass) {
+  TempDir dir;
+  const FlightHeader header = demoHeader(112.8f, 3);
+  const std::uint64_t front = 60;
+  const std::string toFirst(7, '<');
+  struct Case {
+    const char* what;
+    std::string keys;  // one typed in each pause, the first at front
+    std::vector<std::uint64_t> pauses;
+  };
+  const Case cases[] = {
+      {"] at the furthest pass", "]]", {front, front, front}},
+      {"> at the furthest pass", ">", {front, front}},
+      {". at the furthest pass", "..", {front, front + 1, front + 2}},
+      {"[ , < at the first pass", toFirst + "[,<", {front, 50, 40, 30, 20, 10, 1, 1, 1, 1, 1}},
+      {"back, on to the furthest, and ] there", "<>]", {front, front - 10, front, front}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Demo demo(112.8f, header, dir / ("paused" + std::to_string(++n) + ".flight"));
+    PausingHost host;
+    const seek::DemoWatch watch(*demo.session, host);
+    struct Pause {
+      std::uint64_t pass;
+      ScreenModel screen;
+      std::string row;
+    };
+    std::vector<Pause> pauses;
+    std::size_t next = 0;
+    demo.typist = [&](std::uint64_t pass) -> std::string {
+      // P at the furthest pass, flown live.
+      if (pass == front && pauses.empty()) host.pauseNext = true;
+      if (!host.pauseNext) return {};
+      host.pauseNext = false;
+      pauses.push_back({pass, demo.below.screen, host.caption});
+      if (next < c.keys.size()) {
+        host.typed.push_back(c.keys[next++]);
+        host.pauseNext = true;
+      } else {
+        demo.below.interruptWith = exitstatus::quit;
+      }
+      return {};
+    };
+    EXPECT_EQ(demo.session->fly(), Ending::interrupted(exitstatus::quit));
+    std::vector<std::uint64_t> at;
+    for (const Pause& p : pauses) at.push_back(p.pass);
+    EXPECT_EQ(at, c.pauses);
+    for (std::size_t i = 1; i < pauses.size(); ++i) {
+      if (pauses[i].pass != pauses[i - 1].pass) continue;
+      EXPECT_TRUE(sameCells(pauses[i].screen, pauses[i - 1].screen)) << "pause " << i;
+      EXPECT_EQ(pauses[i].row, pauses[i - 1].row) << "pause " << i;
+    }
+  }
 }
 
 }  // namespace

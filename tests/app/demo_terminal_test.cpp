@@ -255,6 +255,59 @@ TEST(DemoTerminal, TakeOverAfterGoingBackCutsTheDemosFileBackThere) {
   EXPECT_EQ(names, (std::vector<std::string>{"d.flight"}));
 }
 
+// Stopped by a signal after going back on the approach, the demo's file is
+// cut back to the pass on screen; where no file can be made beside it (every
+// hidden name taken), it is written again in place. The program says so,
+// and then, as after any flight, the card of what the file holds.
+TEST(DemoTerminal, StoppedAfterGoingBackTheFileEndsThereAndTheNoteComesBeforeTheCard) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  std::FILE* taken = std::fopen((dir / ".d.flight.new").c_str(), "w");
+  ASSERT_NE(taken, nullptr);
+  std::fclose(taken);
+  for (int n = 2; n <= 100; ++n) {
+    taken = std::fopen((dir / (".d.flight.new" + std::to_string(n))).c_str(), "w");
+    ASSERT_NE(taken, nullptr);
+    std::fclose(taken);
+  }
+  TmuxPane pane(80, 25);
+  startIn(pane, d, "--demo --pace 0.05 --seed 3 --record d.flight");
+  // On the approach, captured: the flight has a card.
+  ASSERT_TRUE(
+      waitFor([&] { return pane.at(24, 0, 80).find("  APPROACH  ") != std::string::npos; }, 60s))
+      << pane.text();
+  const std::uint64_t onFinal = demoRowPass(pane);
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) >= onFinal + 20; }, 40s)) << pane.text();
+  pane.type("P");
+  ASSERT_TRUE(waitFor([&] { return pane.text().find("PAUSED") != std::string::npos; }))
+      << pane.text();
+  const std::uint64_t paused = demoRowPass(pane);
+  pane.type("<");
+  ASSERT_TRUE(waitFor([&] { return demoRowPass(pane) == paused - 10; })) << pane.text();
+  pane.press("C-c");
+  EXPECT_EQ(statusOf(pane, "status"), "EXIT=130\n");
+  expectTerminalRestored(pane);
+  const std::string text = pane.text();
+  // (The terminal wraps the note.)
+  const std::size_t note =
+      text.find("flightsim: d.flight holds this flight, written again in its place");
+  const std::size_t card = text.find("Approach card ");
+  EXPECT_NE(note, std::string::npos) << text;
+  EXPECT_NE(card, std::string::npos) << text;
+  EXPECT_LT(note, card) << text;
+
+  const Flight demo = flightsim::testing::readBack(dir / "d.flight");
+  ASSERT_TRUE(demo.end);
+  EXPECT_EQ(demo.end->pass, paused - 10);
+  EXPECT_EQ(demo.end->ending, Ending::interrupted(130));
+  EXPECT_TRUE(demo.takeovers.empty());
+  EXPECT_EQ(keysBefore(demo, paused), keysBefore(autopilotFlight(3, 112.8f), paused - 10));
+  flightsim::testing::FakeConsole again;
+  const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
+  EXPECT_EQ(r.ending, demo.end->ending);
+  EXPECT_EQ(r.passes, demo.end->pass);
+}
+
 // A replay says it is one on the spare row, as the demo does, and who has
 // the controls once a key took them; at 80x24 the picture gets nothing.
 TEST(ReplayTerminal, TheRowSaysReplayThenYouHaveTheControls) {

@@ -178,9 +178,29 @@ TEST(ReplaySeek, MarksComeInFlightOrderAndNamePasses) {
   EXPECT_FALSE(findPass("101", marks, 100, error));
   EXPECT_FALSE(findPass("12x", marks, 100, error));
   EXPECT_FALSE(findPass("", marks, 100, error));
-  const std::vector<debrief::MarkedPass> noGate = {{10, FlightMark::brakesReleased}};
-  EXPECT_FALSE(findPass("gate", noGate, 100, error));
-  EXPECT_EQ(error, "this flight never reached gate");
+  // Each event the flight never reached, said as it reads.
+  const std::vector<debrief::MarkedPass> onlyBrakes = {{10, FlightMark::brakesReleased}};
+  const std::pair<const char*, const char*> unreached[] = {
+      {"lift-off", "this flight never reached the lift-off"},
+      {"climb-out-done", "this flight never finished its climb-out"},
+      {"en_route", "this flight was never en route"},
+      {"vor-tuned", "this flight never tuned the VOR"},
+      {"gate", "this flight never reached the gate"},
+      {"CAPTURE", "this flight never reached the capture"},
+      {"1000-ft", "this flight never came down to 1000 ft"},
+      {"500-ft", "this flight never came down to 500 ft"},
+      {"flare", "this flight never reached the flare"},
+      {"touchdown", "this flight never reached the touchdown"},
+      {"stopped", "this flight never stopped"},
+  };
+  for (const auto& [name, why] : unreached) {
+    error.clear();
+    EXPECT_FALSE(findPass(name, onlyBrakes, 100, error)) << name;
+    EXPECT_EQ(error, why) << name;
+  }
+  EXPECT_EQ(findPass("brakes-released", onlyBrakes, 100, error), 10u);
+  EXPECT_FALSE(findPass("brakes-released", {}, 100, error));
+  EXPECT_EQ(error, "this flight never released its brakes");
 }
 
 }  // namespace

@@ -579,7 +579,7 @@ TEST(ReplayTerminal, FromAnEventTheFlightNeverReachedIsRefused) {
              " --replay short.flight --from gate --no-record 2> err; echo EXIT=$? > " +
              pane.file("status") + "; exec sleep 600");
   EXPECT_EQ(statusOf(pane, "status"), "EXIT=2\n");
-  EXPECT_EQ(readFile(d + "/err"), "flightsim: --from gate: this flight never reached gate\n");
+  EXPECT_EQ(readFile(d + "/err"), "flightsim: --from gate: this flight never reached the gate\n");
   std::remove((d + "/err").c_str());
   std::remove(pane.file("status").c_str());
   pane.start("cd " + shQuote(d) + "; " + binary() +

@@ -723,6 +723,41 @@ test('the page demo goes back with the seek keys, and a take-over there keeps th
   await page.close();
 });
 
+test('the page demo stopped after going back, with no take-over, keeps its file cut back to the pass shown', async (browser) => {
+  const page = await openPage(browser);
+  await installDump(page);
+  // Paused at pass 250, back ten (paused there), then stopped.
+  await seekScript(page, [{ pass: 250, keys: ['P', '<'] }, { pass: 240, keys: [] }]);
+  await startFlight(page, '5', 0, 1);
+  await waitIn(page, 'the pause at pass 240', 30, () => window.seek.seen.length === 2);
+  await page.evaluate(() => window.flightsimPage.stopFlight());
+  const ended = await waitIn(page, 'end of the flight', 20, () => window.flightEnded);
+  const name = path.basename(ended.path);
+  const text = await pageFlightText(page, name);
+  if (!/\nclock 240 \d+\nend 240 [^\n]+\n$/.test(text))
+    throw new Error(`not ended at pass 240:\n${text.slice(-300)}`);
+  const kept = await page.evaluate(async (n) => {
+    const f = (await window.flightsimPage.store.all()).find((r) => r.name === n);
+    return f ? new TextDecoder('latin1').decode(f.bytes) : null;
+  }, name);
+  expectEqual(kept, text, 'the flight kept in IndexedDB');
+  const nativeFile = path.join(scratch, 'native-demo-5-stopped.flight');
+  await nativeRun(`--demo --seed 5 --record '${nativeFile}'`, 'demo-5-stopped');
+  expectEqual(flownLines(text, 240).filter((l) => !/^(clock|end) /.test(l)).join('\n'),
+              flownLines(fs.readFileSync(nativeFile, 'latin1'), 240).join('\n'),
+              'the demo\'s file up to the pass it stopped on');
+  if (await page.evaluate(() => window.flightsimPage.module.FS.readdir('/flights')
+    .some((n) => n.startsWith('.') && n !== '.' && n !== '..')))
+    throw new Error('the file written beside the demo\'s stayed');
+  // It reads back and replays to its end, natively and in the page.
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text, 'latin1');
+  const replayed = await clickAndWaitEnd(page, `#flights button[data-action="replay"][data-flight="${name}"]`,
+                                         30, 'end of the page replay of the stopped demo');
+  expectSameStream(await nativeReplay(file), replayed.digest, 'the native replay of the stopped demo');
+  await page.close();
+});
+
 // A flight cut off mid-roll: seed 284340 from the briefing, the brakes off
 // at pass 3, then F (full thrust, again) at every other pass, which runs off
 // the runway near pass 60 when nothing stops it.

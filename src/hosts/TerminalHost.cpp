@@ -97,10 +97,10 @@ std::string TerminalHost::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    if (keys_.replayKeyWaiting()) break;
+    if (keys_.passEnds(input_)) break;
     waitOnce(lastPass_ + period(), Feed::keys);
     lastPass_ += serveHostKeys();
-  } while (!stopped() && !keys_.replayKeyWaiting() && Clock::now() < lastPass_ + period());
+  } while (!stopped() && !keys_.passEnds(input_) && Clock::now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes to run and draw nor a late wake-up (on a busy
   // machine, often longer than a pass of x8 at a short pace) lengthens the

@@ -88,10 +88,10 @@ std::string BrowserConsole::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    if (keys_.replayKeyWaiting()) break;
+    if (keys_.passEnds(input_)) break;
     waitUntil(lastPass_ + period());
     lastPass_ += serveHostKeys();
-  } while (interruption_ == 0 && !keys_.replayKeyWaiting() && now() < lastPass_ + period());
+  } while (interruption_ == 0 && !keys_.passEnds(input_) && now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes nor a late wake-up lengthens the period; a pass
   // later than that starts the count afresh (no burst of passes follows).

@@ -214,6 +214,64 @@ TEST_F(HostKeysTest, AReplayKeyInThePauseLeavesTheReplayPaused) {
   EXPECT_EQ(host.last().card, "");
 }
 
+// Paused in a replay, a game key ends the pause and is the key of the pass
+// on screen: readKey returns it at once, with none of the pass's period
+// left to wait (a period here is longer than the test may take), whether
+// the pause was asked for or typed. The pass after it keeps its pace.
+// Out of a replay the key does nothing in the pause and P goes on.
+TEST_F(HostKeysTest, AGameKeyInAReplaysPauseIsReadAtOnce) {
+  constexpr double longPace = 60.0;
+  {
+    PipeHost host(keys(), longPace);
+    host.useReplayKeys(true);
+    host.pauseAtNextPass();
+    const auto start = Clock::now();
+    {
+      CardAnswers answers(host, writeEnd(), {"7"}, 20ms);
+      EXPECT_EQ(host.readKey(), "7");
+    }
+    EXPECT_LT(Clock::now() - start, 20s);
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+    EXPECT_EQ(host.last().card, "");
+  }
+  {
+    PipeHost host(keys(), longPace);
+    host.useReplayKeys(true);
+    type("P");
+    const auto start = Clock::now();
+    {
+      // An arrow, as the digit it acts as.
+      CardAnswers answers(host, writeEnd(), {"\x1b[A"}, 20ms);
+      EXPECT_EQ(host.readKey(), "8");
+    }
+    EXPECT_LT(Clock::now() - start, 20s);
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+  }
+  {
+    PipeHost host(keys(), 0.05);
+    host.useReplayKeys(true);
+    host.pauseAtNextPass();
+    {
+      CardAnswers answers(host, writeEnd(), {"a"}, 20ms);
+      EXPECT_EQ(host.readKey(), "a");
+    }
+    const auto start = Clock::now();
+    EXPECT_EQ(host.readKey(), "");
+    EXPECT_GE(Clock::now() - start, 45ms);
+  }
+  {
+    PipeHost host(keys(), 0.01);
+    host.pauseAtNextPass();
+    {
+      CardAnswers answers(host, writeEnd(), {"aP"}, 20ms);
+      EXPECT_EQ(host.readKey(), "");
+    }
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+    type("b");
+    EXPECT_EQ(host.readKey(), "b");
+  }
+}
+
 // In a replay - goes below x1 to x1/2 and x1/4 and + comes back; the row
 // shows it. The pass rate follows, measured in one run: a pass at x1/4
 // lasts four of x1 and eight of x2.

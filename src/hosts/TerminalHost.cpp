@@ -106,9 +106,12 @@ std::string TerminalHost::readKey() {
   // machine, often longer than a pass of x8 at a short pace) lengthens the
   // period. A pass later than that (a stop, a slow terminal) starts the
   // count afresh, so that no burst of passes follows that a player could see.
+  // A key that took over from a pause ended this pass early: the next one
+  // gets a whole period from now, as after a pass that ran its course.
   const Clock::time_point now = Clock::now();
   const Clock::time_point due = lastPass_ + period();
-  lastPass_ = now - due < std::max<Clock::duration>(period(), catchUp) ? due : now;
+  const bool onTime = now - due < std::max<Clock::duration>(period(), catchUp);
+  lastPass_ = onTime && !input_.putBackWaiting() ? due : now;
   // A replay key ends the pass with no key: the game's next key stays.
   if (stopped() || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.

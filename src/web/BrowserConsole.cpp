@@ -95,9 +95,12 @@ std::string BrowserConsole::readKey() {
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes nor a late wake-up lengthens the period; a pass
   // later than that starts the count afresh (no burst of passes follows).
+  // A key that took over from a pause ended this pass early: the next one
+  // gets a whole period from now.
   const double at = now();
   const double due = lastPass_ + period();
-  lastPass_ = at - due < std::max(period(), catchUp) ? due : at;
+  const bool onTime = at - due < std::max(period(), catchUp);
+  lastPass_ = onTime && !input_.putBackWaiting() ? due : at;
   // A replay key ends the pass with no key: the game's next key stays.
   if (interruption_ != 0 || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.

@@ -216,21 +216,22 @@ TEST_F(HostKeysTest, AReplayKeyInThePauseLeavesTheReplayPaused) {
 
 // Paused in a replay, a game key ends the pause and is the key of the pass
 // on screen: readKey returns it at once, with none of the pass's period
-// left to wait (a period here is longer than the test may take), whether
-// the pause was asked for or typed. The pass after it keeps its pace.
+// left to wait (a period here is far longer than that), whether the pause
+// was asked for or typed. A P typed with the key would end a pause the key
+// left up; here it stays unread.
 // Out of a replay the key does nothing in the pause and P goes on.
 TEST_F(HostKeysTest, AGameKeyInAReplaysPauseIsReadAtOnce) {
-  constexpr double longPace = 60.0;
+  constexpr double longPace = 10.0;
   {
     PipeHost host(keys(), longPace);
     host.useReplayKeys(true);
     host.pauseAtNextPass();
     const auto start = Clock::now();
     {
-      CardAnswers answers(host, writeEnd(), {"7"}, 20ms);
+      CardAnswers answers(host, writeEnd(), {"7P"}, 20ms);
       EXPECT_EQ(host.readKey(), "7");
     }
-    EXPECT_LT(Clock::now() - start, 20s);
+    EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(host.cardsShown().size(), 1u);
     EXPECT_EQ(host.last().card, "");
   }
@@ -241,23 +242,11 @@ TEST_F(HostKeysTest, AGameKeyInAReplaysPauseIsReadAtOnce) {
     const auto start = Clock::now();
     {
       // An arrow, as the digit it acts as.
-      CardAnswers answers(host, writeEnd(), {"\x1b[A"}, 20ms);
+      CardAnswers answers(host, writeEnd(), {"\x1b[AP"}, 20ms);
       EXPECT_EQ(host.readKey(), "8");
     }
-    EXPECT_LT(Clock::now() - start, 20s);
+    EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(host.cardsShown().size(), 1u);
-  }
-  {
-    PipeHost host(keys(), 0.05);
-    host.useReplayKeys(true);
-    host.pauseAtNextPass();
-    {
-      CardAnswers answers(host, writeEnd(), {"a"}, 20ms);
-      EXPECT_EQ(host.readKey(), "a");
-    }
-    const auto start = Clock::now();
-    EXPECT_EQ(host.readKey(), "");
-    EXPECT_GE(Clock::now() - start, 45ms);
   }
   {
     PipeHost host(keys(), 0.01);

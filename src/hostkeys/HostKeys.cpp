@@ -78,7 +78,7 @@ bool HostKeys::serve(KeyInput& input) {
   while (!host_.runStopped() && replayTyped_.empty()) {
     if (pauseNext_) {
       pauseNext_ = false;
-      pauseRun();
+      pauseRun(input);
       carded = true;
       continue;
     }
@@ -91,7 +91,7 @@ bool HostKeys::serve(KeyInput& input) {
         carded = true;
         break;
       case HostKey::pause:
-        pauseRun();
+        pauseRun(input);
         carded = true;
         break;
       case HostKey::quit:
@@ -121,7 +121,7 @@ void HostKeys::showKeyCard() {
   host_.showCard(nullptr);
 }
 
-void HostKeys::pauseRun() {
+void HostKeys::pauseRun(KeyInput& input) {
   Card card = pauseCard(screen_);
   host_.showCard(&card);
   while (const std::optional<KeyEvent> key = host_.awaitPress()) {
@@ -130,6 +130,12 @@ void HostKeys::pauseRun() {
       // The replay goes to another pass and stays paused there.
       replayTyped_.push_back(key->ch);
       pauseNext_ = true;
+      break;
+    }
+    if (replay_ && isGameKey(*key, true)) {
+      // The player takes over at the pass on screen: the key is that
+      // pass's, read at once.
+      input.putBack(*key);
       break;
     }
     if (key->kind == KeyEvent::Kind::escape) {

@@ -45,7 +45,9 @@ class CardHost {
 // phases, are the host's too while useReplayKeys is on: kept in the order
 // typed for takeReplayKey(), and serving stops at the first one, so that
 // the pass waiting for its period can end at once. In a replay - goes on
-// below x1, to slow motion of x1/2 and x1/4.
+// below x1, to slow motion of x1/2 and x1/4. A game key typed in a
+// replay's pause ends it and is the key of the pass on screen, which takes
+// it at once; out of a replay only P and Escape act in the pause.
 class HostKeys {
  public:
   // Time compression runs a pass in the pace divided by 1, 2, 4 or 8.
@@ -84,6 +86,12 @@ class HostKeys {
   // The next serve pauses first (the pause card up), as P does; a replay
   // key typed in that pause ends it and the serve after pauses again.
   void pauseAtNextPass() { pauseNext_ = true; }
+  // The pass on screen ends now, without the rest of its period: a replay
+  // key is kept, or the game's key typed in a replay's pause waits at the
+  // head of the input (the pass's key, as if typed unpaused).
+  bool passEnds(const KeyInput& input) const {
+    return replayKeyWaiting() || input.putBackWaiting();
+  }
 
   // Text for the row under the picture, before the host's keys.
   void setCaption(std::string_view text);
@@ -94,7 +102,7 @@ class HostKeys {
 
  private:
   void showKeyCard();
-  void pauseRun();
+  void pauseRun(KeyInput& input);
   // True when the player quits.
   bool askToQuit();
   // + and -: one step faster or slower.

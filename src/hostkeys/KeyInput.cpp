@@ -8,7 +8,7 @@ void KeyInput::push(KeyEvent key, Clock::time_point at) {
   if (key.kind == KeyEvent::Kind::none) return;
   if (!runs_.empty()) {
     Press& newest = runs_.back();
-    if (newest.key == key && at - newest.last <= repeatGap &&
+    if (newest.key == key && !newest.putBack && at - newest.last <= repeatGap &&
         newest.count < std::numeric_limits<std::uint16_t>::max()) {
       ++newest.count;
       newest.last = at;
@@ -16,6 +16,11 @@ void KeyInput::push(KeyEvent key, Clock::time_point at) {
     }
   }
   runs_.push({key, 1, at});
+}
+
+void KeyInput::putBack(KeyEvent key) {
+  if (key.kind == KeyEvent::Kind::none) return;
+  runs_.pushFront({key, 1, Clock::time_point{}, true});
 }
 
 void KeyInput::feed(const std::uint8_t* bytes, std::size_t count, Clock::time_point at, bool keep) {

@@ -52,6 +52,11 @@ class KeyInput {
   // The next key for a typed answer: every key, each repeat on its own.
   std::optional<KeyEvent> takeAnswerKey();
 
+  // A press taken out of turn goes back to the head, before the keys typed
+  // after it; no repeat joins it. putBackWaiting() says so until it is taken.
+  void putBack(KeyEvent key);
+  bool putBackWaiting() const { return !runs_.empty() && runs_.front().putBack; }
+
   // A key already decoded (the page's), typed at `at`: it joins the press
   // waiting as a repeat does.
   void push(KeyEvent key, Clock::time_point at);
@@ -68,6 +73,7 @@ class KeyInput {
     KeyEvent key;
     std::uint16_t count = 0;
     Clock::time_point last;
+    bool putBack = false;
   };
 
   KeyDecoder decoder_;

@@ -18,6 +18,13 @@ class KeyRing {
     items_[(head_ + count_) % N] = v;
     ++count_;
   }
+  // Ahead of the oldest; when full, the newest goes to make room.
+  void pushFront(T v) {
+    if (count_ == N) --count_;
+    head_ = (head_ + N - 1) % N;
+    items_[head_] = v;
+    ++count_;
+  }
   // The oldest and the newest item; only while not empty.
   T& front() { return items_[head_]; }
   const T& front() const { return items_[head_]; }

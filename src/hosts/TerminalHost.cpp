@@ -97,18 +97,21 @@ std::string TerminalHost::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    if (keys_.replayKeyWaiting()) break;
+    if (keys_.passEnds(input_)) break;
     waitOnce(lastPass_ + period(), Feed::keys);
     lastPass_ += serveHostKeys();
-  } while (!stopped() && !keys_.replayKeyWaiting() && Clock::now() < lastPass_ + period());
+  } while (!stopped() && !keys_.passEnds(input_) && Clock::now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes to run and draw nor a late wake-up (on a busy
   // machine, often longer than a pass of x8 at a short pace) lengthens the
   // period. A pass later than that (a stop, a slow terminal) starts the
   // count afresh, so that no burst of passes follows that a player could see.
+  // A key that took over from a pause ended this pass early: the next one
+  // gets a whole period from now, as after a pass that ran its course.
   const Clock::time_point now = Clock::now();
   const Clock::time_point due = lastPass_ + period();
-  lastPass_ = now - due < std::max<Clock::duration>(period(), catchUp) ? due : now;
+  const bool onTime = now - due < std::max<Clock::duration>(period(), catchUp);
+  lastPass_ = onTime && !input_.putBackWaiting() ? due : now;
   // A replay key ends the pass with no key: the game's next key stays.
   if (stopped() || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.

@@ -88,16 +88,19 @@ std::string BrowserConsole::readKey() {
   lastPass_ += serveHostKeys();
   // Even back to back passes take the keys typed so far.
   do {
-    if (keys_.replayKeyWaiting()) break;
+    if (keys_.passEnds(input_)) break;
     waitUntil(lastPass_ + period());
     lastPass_ += serveHostKeys();
-  } while (interruption_ == 0 && !keys_.replayKeyWaiting() && now() < lastPass_ + period());
+  } while (interruption_ == 0 && !keys_.passEnds(input_) && now() < lastPass_ + period());
   // The next pass is due a period after this one was due, so that neither
   // the time a pass takes nor a late wake-up lengthens the period; a pass
   // later than that starts the count afresh (no burst of passes follows).
+  // A key that took over from a pause ended this pass early: the next one
+  // gets a whole period from now.
   const double at = now();
   const double due = lastPass_ + period();
-  lastPass_ = at - due < std::max(period(), catchUp) ? due : at;
+  const bool onTime = at - due < std::max(period(), catchUp);
+  lastPass_ = onTime && !input_.putBackWaiting() ? due : at;
   // A replay key ends the pass with no key: the game's next key stays.
   if (interruption_ != 0 || keys_.replayKeyWaiting()) return {};
   // What serveHostKeys left at the head is the game's key, if any.

@@ -1,7 +1,7 @@
 // The host's own keys as every host has them, against a host that only
 // records: which keys are the host's in a replay and out of one, the order
-// they act in, the pause with a replay's keys, the time compression and
-// the slow motion, and the row under the picture.
+// they act in, the pause with a replay's keys and the take-over from it,
+// the time compression and the slow motion, and the row under the picture.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -242,6 +242,62 @@ TEST(SharedHostKeys, ThePauseWithAReplaysKeysAndTheQuestionInIt) {
     EXPECT_EQ(rig.host.status, exitstatus::quit);
     EXPECT_EQ(rig.input.next(), ch('?'));
   }
+}
+
+// A key typed in the pause, in a replay and out of one. In a replay a game
+// key ends the pause and is the pass's own key: at the head of the input,
+// ahead of what was typed before, and the pass ends at once for it; no
+// pass runs before it and no second pause comes. Out of a replay, and for
+// the host's keys that are no pause's, the pause stays until P.
+TEST(SharedHostKeys, AGameKeyInAReplaysPauseIsThePassesKey) {
+  struct Case {
+    const char* what;
+    KeyEvent key;
+    bool takesOverInReplay;
+  };
+  const Case cases[] = {
+      {"a letter", ch('a'), true},
+      {"a digit", ch('7'), true},
+      {"an arrow", kind(KeyEvent::Kind::arrow, '8'), true},
+      {"?", ch('?'), false},
+      {"+", ch('+'), false},
+      {"-", ch('-'), false},
+      {"F1", kind(KeyEvent::Kind::function, 1), false},
+      {"Enter", kind(KeyEvent::Kind::enter), false},
+  };
+  for (const Case& c : cases) {
+    for (const bool replay : {false, true}) {
+      const std::string where = std::string(c.what) + (replay ? " in a replay" : " out of one");
+      const bool takesOver = replay && c.takesOverInReplay;
+      Rig rig(replay, {c.key, ch('P')});
+      rig.type({ch('z')});
+      rig.keys.pauseAtNextPass();
+      EXPECT_TRUE(rig.serve()) << where;
+      EXPECT_EQ(rig.log(), "show pause, hide") << where;
+      // The key ended the pause, or P did.
+      EXPECT_EQ(rig.host.replies.size(), takesOver ? 1u : 0u) << where;
+      EXPECT_EQ(rig.keys.passEnds(rig.input), takesOver) << where;
+      EXPECT_FALSE(rig.keys.takeReplayKey()) << where;
+      if (takesOver) {
+        EXPECT_EQ(rig.input.takePress(), c.key) << where;
+      }
+      EXPECT_FALSE(rig.keys.passEnds(rig.input)) << where;
+      EXPECT_EQ(rig.input.takePress(), ch('z')) << where;
+      EXPECT_EQ(rig.keys.compression(), 1) << where;
+      EXPECT_EQ(rig.keys.slowdown(), 1) << where;
+      // Nothing is left of the pause.
+      EXPECT_FALSE(rig.serve()) << where;
+      EXPECT_EQ(rig.host.log.size(), 2u) << where;
+    }
+  }
+  // P typed for the pause, then the key: the same.
+  Rig rig(true, {ch('q')});
+  rig.type({ch('P')});
+  EXPECT_TRUE(rig.serve());
+  EXPECT_EQ(rig.log(), "show pause, hide");
+  EXPECT_TRUE(rig.keys.passEnds(rig.input));
+  EXPECT_EQ(rig.input.takePress(), ch('q'));
+  EXPECT_EQ(rig.input.waiting(), 0u);
 }
 
 // + and - step the time compression within x1 and x8; in a replay - goes

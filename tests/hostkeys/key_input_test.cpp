@@ -191,5 +191,37 @@ TEST(KeyInput, FloodKeepsABoundedQueue) {
   EXPECT_EQ(show(in.takePress()), "b");
 }
 
+// A press put back is the oldest again, ahead of what was typed after it,
+// and says so until it is taken; the same key typed at once after it is a
+// press of its own, not a repeat joining it. Into a full queue it still
+// goes first, the newest key making room.
+TEST(KeyInput, APressPutBackIsNextAndJoinsNoRepeat) {
+  KeyInput in;
+  type(in, "b", t0);
+  EXPECT_FALSE(in.putBackWaiting());
+  in.putBack({KeyEvent::Kind::character, 'a'});
+  EXPECT_TRUE(in.putBackWaiting());
+  EXPECT_EQ(show(in.next()), "a");
+  EXPECT_EQ(show(in.takePress()), "a");
+  EXPECT_FALSE(in.putBackWaiting());
+  EXPECT_EQ(show(in.takePress()), "b");
+
+  in.putBack({KeyEvent::Kind::arrow, '4'});
+  type(in, "\x1b[D", t0 + 1ms);
+  EXPECT_EQ(in.waiting(), 2u);
+  EXPECT_EQ(show(in.takePress()), "<4>");
+  EXPECT_FALSE(in.putBackWaiting());
+  EXPECT_EQ(show(in.takePress()), "<4>");
+  in.putBack({KeyEvent::Kind::none, 0});
+  EXPECT_EQ(in.waiting(), 0u);
+
+  for (int i = 0; i < 100; ++i) type(in, i % 2 ? "c" : "d", t0 + i * 1s);
+  const std::size_t full = in.waiting();
+  in.putBack({KeyEvent::Kind::character, 'x'});
+  EXPECT_EQ(in.waiting(), full);
+  EXPECT_EQ(show(in.takePress()), "x");
+  EXPECT_EQ(show(in.takePress()), "d");
+}
+
 }  // namespace
 }  // namespace flightsim

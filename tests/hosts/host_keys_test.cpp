@@ -214,6 +214,53 @@ TEST_F(HostKeysTest, AReplayKeyInThePauseLeavesTheReplayPaused) {
   EXPECT_EQ(host.last().card, "");
 }
 
+// Paused in a replay, a game key ends the pause and is the key of the pass
+// on screen: readKey returns it at once, with none of the pass's period
+// left to wait (a period here is far longer than that), whether the pause
+// was asked for or typed. A P typed with the key would end a pause the key
+// left up; here it stays unread.
+// Out of a replay the key does nothing in the pause and P goes on.
+TEST_F(HostKeysTest, AGameKeyInAReplaysPauseIsReadAtOnce) {
+  constexpr double longPace = 10.0;
+  {
+    PipeHost host(keys(), longPace);
+    host.useReplayKeys(true);
+    host.pauseAtNextPass();
+    const auto start = Clock::now();
+    {
+      CardAnswers answers(host, writeEnd(), {"7P"}, 20ms);
+      EXPECT_EQ(host.readKey(), "7");
+    }
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+    EXPECT_EQ(host.last().card, "");
+  }
+  {
+    PipeHost host(keys(), longPace);
+    host.useReplayKeys(true);
+    type("P");
+    const auto start = Clock::now();
+    {
+      // An arrow, as the digit it acts as.
+      CardAnswers answers(host, writeEnd(), {"\x1b[AP"}, 20ms);
+      EXPECT_EQ(host.readKey(), "8");
+    }
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+  }
+  {
+    PipeHost host(keys(), 0.01);
+    host.pauseAtNextPass();
+    {
+      CardAnswers answers(host, writeEnd(), {"aP"}, 20ms);
+      EXPECT_EQ(host.readKey(), "");
+    }
+    EXPECT_EQ(host.cardsShown().size(), 1u);
+    type("b");
+    EXPECT_EQ(host.readKey(), "b");
+  }
+}
+
 // In a replay - goes below x1 to x1/2 and x1/4 and + comes back; the row
 // shows it. The pass rate follows, measured in one run: a pass at x1/4
 // lasts four of x1 and eight of x2.

@@ -206,6 +206,29 @@ TEST(BrowserConsole, AReplaysKeysEndThePassAndSlowMotionLengthensIt) {
   EXPECT_EQ(con.readKey(), ",");
 }
 
+// Paused in a replay, a game key ends the pause and is the key of the pass
+// on screen at once; the pass after it has its whole period. Out of a
+// replay the key does nothing in the pause, and P goes on.
+TEST(BrowserConsole, AGameKeyInAReplaysPauseIsThePassesKeyAtOnce) {
+  ClockedConsole con(0.5);
+  con.useReplayKeys(true);
+  con.pauseAtNextPass();
+  con.arrivals = {{5000, ch('W')}, {5100, ch('x')}};
+  EXPECT_EQ(con.readKey(), "W");
+  EXPECT_EQ(con.clock, 5000);
+  EXPECT_FALSE(con.cardUp());
+  EXPECT_FALSE(con.takeReplayKey());
+  EXPECT_EQ(con.readKey(), "x");
+  EXPECT_EQ(con.clock, 5500);
+
+  ClockedConsole flight(0.5);
+  flight.pauseAtNextPass();
+  flight.arrivals = {{5000, ch('W')}, {6000, ch('P')}};
+  EXPECT_EQ(flight.readKey(), "");
+  EXPECT_EQ(flight.clock, 6500);
+  EXPECT_EQ(flight.interruption(), 0);
+}
+
 TEST(BrowserConsole, AStoppedRunReadsNothingMore) {
   ClockedConsole con(0.5);
   con.press(ch('F'));

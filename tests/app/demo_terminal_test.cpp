@@ -243,10 +243,7 @@ TEST(DemoTerminal, TakeOverAfterGoingBackCutsTheDemosFileBackThere) {
   for (const RecordedAnswer& a : demo.answers) EXPECT_LT(a.pass, t);
   ASSERT_TRUE(demo.end);
   EXPECT_EQ(demo.end->ending.kind, Ending::Kind::interrupted);
-  flightsim::testing::FakeConsole again;
-  const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
-  EXPECT_EQ(r.ending, demo.end->ending);
-  EXPECT_EQ(r.passes, demo.end->pass);
+  flightsim::testing::expectReplaysToItsEnd(demo);
   // The file written anew took the old one's place: nothing else is left.
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -302,10 +299,7 @@ TEST(DemoTerminal, StoppedAfterGoingBackTheFileEndsThereAndTheNoteComesBeforeThe
   EXPECT_EQ(demo.end->ending, Ending::interrupted(130));
   EXPECT_TRUE(demo.takeovers.empty());
   EXPECT_EQ(keysBefore(demo, paused), keysBefore(autopilotFlight(3, 112.8f), paused - 10));
-  flightsim::testing::FakeConsole again;
-  const flightsim::testing::Replayed r = flightsim::testing::replayOn(demo, again);
-  EXPECT_EQ(r.ending, demo.end->ending);
-  EXPECT_EQ(r.passes, demo.end->pass);
+  flightsim::testing::expectReplaysToItsEnd(demo);
 }
 
 // A replay says it is one on the spare row, as the demo does, and who has

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TakeOverPane.h"
 #include "app/TmuxPane.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
@@ -19,13 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using flightsim::testing::TempDir;
-
-// The pass the replay's row (the pane's last) shows, 0 when it shows none.
-std::uint64_t rowPass(TmuxPane& pane) {
-  const std::string row = pane.at(24, 0, 20);
-  if (!row.starts_with("REPLAY ")) return 0;
-  return std::strtoull(row.c_str() + 7, nullptr, 10);
-}
 
 bool paused(TmuxPane& pane) {
   return pane.text().find("PAUSED") != std::string::npos;
@@ -57,30 +51,18 @@ TEST(PauseTakeOver, AGameKeyInThePauseTakesOverAtThePassOnScreen) {
   ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "YOU HAVE THE CONTROLS"; }))
       << pane.text();
   EXPECT_FALSE(paused(pane)) << pane.text();
-  pane.press("Escape");
-  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
-      << pane.text();
-  pane.type("y");
-  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
-
-  std::vector<std::filesystem::path> made;
-  for (const auto& e : std::filesystem::directory_iterator(d + "/state/flightsim/flights"))
-    made.push_back(e.path());
-  ASSERT_EQ(made.size(), 1u);
+  const std::optional<Flight> taken = quitAndReadTheFlightMade(pane, d);
+  ASSERT_TRUE(taken);
   const Flight original = flightsim::testing::readBack(dir / "landing.flight");
-  const Flight taken = flightsim::testing::readBack(made[0]);
-  ASSERT_EQ(taken.takeovers.size(), 1u);
-  EXPECT_EQ(taken.takeovers[0], onScreen + 1);
-  std::vector<RecordedKey> expected;
-  for (const RecordedKey& k : original.keys)
-    if (k.pass <= onScreen) expected.push_back(k);
-  ASSERT_FALSE(expected.empty());
-  ASSERT_GE(taken.keys.size(), expected.size());
-  EXPECT_EQ(std::vector<RecordedKey>(taken.keys.begin(), taken.keys.begin() + expected.size()),
-            expected);
+  ASSERT_EQ(taken->takeovers.size(), 1u);
+  EXPECT_EQ(taken->takeovers[0], onScreen + 1);
+  expectTheOriginalsKeysBefore(original, *taken, onScreen + 1);
   // The take-over key is not the player's first: it was not acted on.
-  for (std::size_t i = expected.size(); i < taken.keys.size(); ++i)
-    EXPECT_GT(taken.keys[i].pass, onScreen) << taken.keys[i].key;
+  std::size_t before = 0;
+  for (const RecordedKey& k : original.keys)
+    if (k.pass <= onScreen) ++before;
+  for (std::size_t i = before; i < taken->keys.size(); ++i)
+    EXPECT_GT(taken->keys[i].pass, onScreen) << taken->keys[i].key;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/FlightFiles.h"
 #include "app/ReplaySession.h"
+#include "app/TakeOverPane.h"
 #include "app/TmuxPane.h"
 #include "recorder/FlightFixtures.h"
 #include "recorder/FlightReader.h"
@@ -454,13 +455,6 @@ TEST(ReplayTerminal, AFlightThatCannotBeRecordedIsFlownAndSaysSoAfter) {
 namespace flightsim::apptest {
 namespace {
 
-// The pass the replay's row shows, 0 when it shows none.
-std::uint64_t rowPass(TmuxPane& pane) {
-  const std::string row = pane.at(25 - 1, 0, 20);
-  if (!row.starts_with("REPLAY ")) return 0;
-  return std::strtoull(row.c_str() + 7, nullptr, 10);
-}
-
 // Paused, ten passes back twice and one forward: the row follows, the
 // replay keys take no controls, and a key then takes over from that pass.
 // The new file holds the flight's own keys before it, and replays to the
@@ -497,38 +491,21 @@ TEST(ReplayTerminal, TakeOverAfterGoingBackRecordsTheFlightFromThere) {
   pane.type("4");
   ASSERT_TRUE(waitFor([&] { return pane.at(24, 0, 21) == "YOU HAVE THE CONTROLS"; }))
       << pane.text();
-  pane.press("Escape");
-  ASSERT_TRUE(waitFor([&] { return pane.text().find("(Y/N)") != std::string::npos; }))
-      << pane.text();
-  pane.type("y");
-  EXPECT_EQ(statusOf(pane, "status"), "EXIT=3\n");
-
-  std::vector<std::filesystem::path> made;
-  for (const auto& e : std::filesystem::directory_iterator(d + "/state/flightsim/flights"))
-    made.push_back(e.path());
-  ASSERT_EQ(made.size(), 1u);
+  const std::optional<Flight> made = quitAndReadTheFlightMade(pane, d);
+  ASSERT_TRUE(made);
+  const Flight& taken = *made;
   const Flight original = flightsim::testing::readBack(dir / "landing.flight");
-  const Flight taken = flightsim::testing::readBack(made[0]);
   ASSERT_EQ(taken.takeovers.size(), 1u);
   const std::uint64_t t = taken.takeovers[0];
   // Taken over after going back, before the pass it was paused at.
   EXPECT_GT(t, back);
   EXPECT_LT(t, paused);
-  std::vector<RecordedKey> expected;
-  for (const RecordedKey& k : original.keys)
-    if (k.pass < t) expected.push_back(k);
-  ASSERT_FALSE(expected.empty());
-  ASSERT_GE(taken.keys.size(), expected.size());
-  EXPECT_EQ(std::vector<RecordedKey>(taken.keys.begin(), taken.keys.begin() + expected.size()),
-            expected);
+  expectTheOriginalsKeysBefore(original, taken, t);
   // None of the replay keys went into the file.
   for (const RecordedKey& k : taken.keys)
     EXPECT_EQ(std::string(",.<>[]").find(k.key), std::string::npos);
   ASSERT_TRUE(taken.end);
-  flightsim::testing::FakeConsole again;
-  const flightsim::testing::Replayed r = flightsim::testing::replayOn(taken, again);
-  EXPECT_EQ(r.ending, taken.end->ending);
-  EXPECT_EQ(r.passes, taken.end->pass);
+  flightsim::testing::expectReplaysToItsEnd(taken);
 }
 
 // --until pauses the replay at its pass, the controls offered; P goes on.

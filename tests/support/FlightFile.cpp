@@ -89,4 +89,13 @@ Replayed replayOn(const Flight& flight, FakeConsole& below, ReplayConsole::After
   return r;
 }
 
+void expectReplaysToItsEnd(const Flight& flight) {
+  ASSERT_TRUE(flight.end) << "the flight has no end";
+  FakeConsole again;
+  again.captureBytes = false;
+  const Replayed r = replayOn(flight, again);
+  EXPECT_EQ(r.ending, flight.end->ending);
+  EXPECT_EQ(r.passes, flight.end->pass);
+}
+
 }  // namespace flightsim::testing

@@ -58,4 +58,8 @@ struct Replayed {
 Replayed replayOn(const Flight& flight, FakeConsole& below,
                   ReplayConsole::After after = ReplayConsole::After::stop);
 
+// The flight replayed from its file ends as its end line says, at its pass;
+// a failure of the calling test when not (or when it has no end).
+void expectReplaysToItsEnd(const Flight& flight);
+
 }  // namespace flightsim::testing

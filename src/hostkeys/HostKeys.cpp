@@ -73,6 +73,20 @@ char answerByte(KeyEvent key) {
 HostKeys::HostKeys(CardHost& host, const ScreenModel& screen)
     : host_(host), screen_(screen), hint_(hintRow({}, compression_)) {}
 
+std::optional<LineInput::Status> typeWaitingAnswer(
+    KeyInput& input, LineInput& line, const std::function<void(std::string_view)>& write) {
+  std::string echo;
+  while (const std::optional<KeyEvent> key = input.takeAnswerKey()) {
+    const char c = answerByte(*key);
+    if (c == 0) continue;
+    echo.clear();
+    const LineInput::Status status = line.feed(c, echo);
+    write(echo);
+    if (status != LineInput::Status::editing) return status;
+  }
+  return std::nullopt;
+}
+
 bool HostKeys::serve(KeyInput& input) {
   bool carded = false;
   while (!host_.runStopped() && replayTyped_.empty()) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/LineInput.h"
 #include "hostkeys/HostCards.h"
 #include "hostkeys/KeyInput.h"
 #include "state/Tables.h"
@@ -15,6 +17,12 @@ namespace flightsim {
 
 // What a key is to a typed answer; 0 when nothing (an arrow is no digit).
 char answerByte(KeyEvent key);
+
+// The answer keys waiting in input, typed into line in order, each echo
+// handed to write: the status once the answer is done or cancelled,
+// nothing while it is still being typed.
+std::optional<LineInput::Status> typeWaitingAnswer(
+    KeyInput& input, LineInput& line, const std::function<void(std::string_view)>& write);
 
 // What the host's own keys need of a host: a card shown over the picture
 // (or taken away), the next press while it is up, and the run stopped.

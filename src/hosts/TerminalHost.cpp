@@ -143,19 +143,12 @@ std::optional<TypedNumber> TerminalHost::readNumber(std::string_view prompt, int
   LineInput line(screen_.cursorRow(), screen_.cursorColumn(), maxChars);
   // Keys typed after the command key, in the same pass, belong to the
   // answer; those after its Enter stay for the passes that follow.
-  std::string echo;
+  const auto echo = [this](std::string_view bytes) { write(bytes); };
   for (;;) {
-    while (const std::optional<KeyEvent> key = input_.takeAnswerKey()) {
-      const char c = answerByte(*key);
-      if (c == 0) continue;
-      echo.clear();
-      const LineInput::Status status = line.feed(c, echo);
-      write(echo);
-      if (status != LineInput::Status::editing) {
-        lastPass_ = Clock::now();
-        if (status == LineInput::Status::done) return TypedNumber{line.value(), line.text()};
-        return std::nullopt;
-      }
+    if (const auto status = typeWaitingAnswer(input_, line, echo)) {
+      lastPass_ = Clock::now();
+      if (*status == LineInput::Status::done) return TypedNumber{line.value(), line.text()};
+      return std::nullopt;
     }
     show();
     if (stopped()) return std::nullopt;

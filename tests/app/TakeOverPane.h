@@ -14,6 +14,8 @@
 
 #include "app/TmuxPane.h"
 #include "recorder/Flight.h"
+#include "recorder/FlightFixtures.h"
+#include "support/DebriefFlight.h"
 #include "support/FlightFile.h"
 
 namespace flightsim::apptest {
@@ -24,6 +26,23 @@ inline std::uint64_t rowPass(TmuxPane& pane) {
   const std::string row = pane.at(24, 0, 20);
   if (!row.starts_with("REPLAY ")) return 0;
   return std::strtoull(row.c_str() + 7, nullptr, 10);
+}
+
+// The autopilot's landing at 112.8, seed 3, recorded as dir/landing.flight.
+inline void recordLanding(const flightsim::testing::TempDir& dir) {
+  flightsim::testing::DebriefPlan plan;
+  flightsim::testing::FakeConsole con;
+  con.captureBytes = false;
+  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
+            Ending::outcome(0));
+}
+
+// The binary run in home with options, its flights kept under home/state;
+// its exit status goes to the pane's file "status".
+inline void startKeepingIn(TmuxPane& pane, const std::string& home, const std::string& options) {
+  pane.start("cd " + shQuote(home) + "; LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shQuote(home + "/state") +
+             " " + binary() + " " + options + "; echo EXIT=$? > " + pane.file("status") +
+             "; exec sleep 600");
 }
 
 // Escape, then Y: the player quits (status 3). The one flight file the run

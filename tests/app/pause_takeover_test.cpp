@@ -31,17 +31,10 @@ bool paused(TmuxPane& pane) {
 TEST(PauseTakeOver, AGameKeyInThePauseTakesOverAtThePassOnScreen) {
   TempDir dir;
   const std::string d = dir.path().string();
-  flightsim::testing::DebriefPlan plan;
-  flightsim::testing::FakeConsole con;
-  con.captureBytes = false;
-  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
-            Ending::outcome(0));
+  recordLanding(dir);
 
   TmuxPane pane(80, 25);
-  pane.start("cd " + shQuote(d) + "; LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shQuote(d + "/state") + " " +
-             binary() +
-             " --replay landing.flight --from en-route --until gate --pace 0.02; echo EXIT=$? > " +
-             pane.file("status") + "; exec sleep 600");
+  startKeepingIn(pane, d, "--replay landing.flight --from en-route --until gate --pace 0.02");
   ASSERT_TRUE(waitFor([&] { return paused(pane) && rowPass(pane) > 0; }, 60s)) << pane.text();
   const std::uint64_t until = rowPass(pane);
   pane.type(",");

@@ -308,17 +308,11 @@ int airspeed(TmuxPane& pane) {
 TEST(ReplayTerminal, TakeOverRecordsANewFlightThatReplays) {
   TempDir dir;
   const std::string d = dir.path().string();
-  flightsim::testing::DebriefPlan plan;
-  flightsim::testing::FakeConsole con;
-  con.captureBytes = false;
-  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
-            Ending::outcome(0));
+  recordLanding(dir);
   const auto before = snapshot(dir.path());
 
   TmuxPane pane(80, 24);
-  pane.start("cd " + shQuote(d) + "; LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shQuote(d + "/state") + " " +
-             binary() + " --replay landing.flight --pace 0.05; echo EXIT=$? > " +
-             pane.file("status") + "; exec sleep 600");
+  startKeepingIn(pane, d, "--replay landing.flight --pace 0.05");
   // The pilot's flaps are down and the roll is under way.
   ASSERT_TRUE(waitFor([&] { return airspeed(pane) >= 10 && pane.at(13, 59, 1) == ">"; }, 40s))
       << pane.text();
@@ -462,16 +456,10 @@ namespace {
 TEST(ReplayTerminal, TakeOverAfterGoingBackRecordsTheFlightFromThere) {
   TempDir dir;
   const std::string d = dir.path().string();
-  flightsim::testing::DebriefPlan plan;
-  flightsim::testing::FakeConsole con;
-  con.captureBytes = false;
-  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
-            Ending::outcome(0));
+  recordLanding(dir);
 
   TmuxPane pane(80, 25);
-  pane.start("cd " + shQuote(d) + "; LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shQuote(d + "/state") + " " +
-             binary() + " --replay landing.flight --from en-route --pace 0.05; echo EXIT=$? > " +
-             pane.file("status") + "; exec sleep 600");
+  startKeepingIn(pane, d, "--replay landing.flight --from en-route --pace 0.05");
   ASSERT_TRUE(waitFor([&] { return rowPass(pane) > 0; }, 40s)) << pane.text();
   const std::uint64_t start = rowPass(pane);
   ASSERT_TRUE(waitFor([&] { return rowPass(pane) >= start + 30; }, 40s)) << pane.text();
@@ -512,11 +500,7 @@ TEST(ReplayTerminal, TakeOverAfterGoingBackRecordsTheFlightFromThere) {
 TEST(ReplayTerminal, UntilPausesThere) {
   TempDir dir;
   const std::string d = dir.path().string();
-  flightsim::testing::DebriefPlan plan;
-  flightsim::testing::FakeConsole con;
-  con.captureBytes = false;
-  ASSERT_EQ(flightsim::testing::recordPilotFlight(plan, 3, con, dir / "landing.flight"),
-            Ending::outcome(0));
+  recordLanding(dir);
   TmuxPane pane(80, 25);
   pane.start("cd " + shQuote(d) + "; " + binary() +
              " --replay landing.flight --from 40 --until lift-off --pace 0.02 --no-record; echo "
